@@ -1,0 +1,5 @@
+#include "PluginProcessor.h"
+
+void VortelinAudioProcessor::processLongLineFilling (juce::AudioBuffer<float>&, FillingState&, int, float, float, float, float)
+{
+}

@@ -1,0 +1,151 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+#include <atomic>
+#include <random>
+
+#include "ClearableLine.h"
+
+/** The twelve knob parameters, in the order the layout creates them and randomise walks them. */
+inline constexpr std::array<const char*, 12> knobParameterIds {
+    "left1", "left2", "left3", "right1", "right2", "right3",
+    "fill1", "fill2", "fill3", "fill4", "toast", "bite"
+};
+
+class VortelinAudioProcessor : public juce::AudioProcessor
+{
+public:
+    /** Memory of one filling engine: the long lines, lo-fi, smear, reverb and oscillator state. */
+    struct FillingState
+    {
+        ClearableLine bufferLeft, bufferRight;
+        juce::int32 writeIndex = 0;
+        float heldLeft = 0.0f, heldRight = 0.0f;
+        juce::int32 holdCounterLeft = 0, holdCounterRight = 0;
+        float smearLeft = 0.0f, smearRight = 0.0f;
+        juce::uint32 randomState = 0x051F15E5;
+        double lfoPhase = 0.0;
+        juce::dsp::Reverb reverb;
+        double sampleRate = 44100.0;
+        double oscPhase = 0.0;
+        size_t resonatorIndex = 0;
+        ClearableLine resonatorLeft, resonatorRight;
+        float lowpassState[2] {};
+        juce::int32 lastType = -1;
+    };
+
+    /** Memory of one bread stage running filter, drive, chorus or echo. */
+    struct OuterStage
+    {
+        ClearableLine delayLeft, delayRight;
+        float lowpassLeft = 0.0f, lowpassRight = 0.0f;
+        float driveLeft = 0.0f, driveRight = 0.0f;
+        juce::int32 writeIndex = 0;
+        double lfoPhase = 0.0;
+    };
+
+    struct FactoryPreset
+    {
+        const char* name;
+        juce::int32 breadType, breadMode, fillingType;
+        float left1, left2, left3, right1, right2, right3;
+        float fill1, fill2, fill3, fill4, toast, bite;
+    };
+
+    static constexpr int numFactoryPresets = 16;
+    static const std::array<FactoryPreset, numFactoryPresets> factoryPresets;
+
+    static const juce::StringArray breadNames, fillingNames, modeNames;
+
+    /** Number of parameters, and their slots in parameterSnapshot. */
+    enum ParameterIndex
+    {
+        breadTypeIndex, breadModeIndex, fillingTypeIndex,
+        left1Index, left2Index, left3Index, right1Index, right2Index, right3Index,
+        fill1Index, fill2Index, fill3Index, fill4Index, toastIndex, biteIndex, outputIndex,
+        numParameters
+    };
+
+    /** The parameter IDs in creation order; parameterSnapshot uses the same order. */
+    static const std::array<const char*, numParameters> parameterIds;
+
+    /** About four seconds of audio, never fewer than 4096 samples. */
+    static int longLengthFor (double sampleRate) noexcept;
+    /** A tenth of a second plus a little headroom: room for the resonator's longest period. */
+    static size_t shortLengthFor (double sampleRate) noexcept;
+
+    VortelinAudioProcessor();
+    ~VortelinAudioProcessor() override;
+
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    /** Writes recipe `index` into the parameters, one change gesture per parameter. */
+    void applyPreset (int index);
+    /** Silences every line, filter and reverb memory and the four meter peaks. */
+    void resetDsp();
+    void processFilling (juce::AudioBuffer<float>& buffer, FillingState& state, int type,
+                         float c1, float c2, float c3, float c4);
+    void processOuterStage (juce::AudioBuffer<float>& buffer, OuterStage& stage, int type,
+                            float p1, float p2, float p3);
+
+    /** Sets a parameter to a normalised value inside its own begin/end gesture; unknown IDs are skipped. */
+    void setParameterNormalised (const juce::String& parameterId, float normalisedValue);
+    /** The same for a value in the parameter's own range, snapped to its step. */
+    void setParameterPlain (const juce::String& parameterId, float plainValue);
+
+    juce::AudioProcessorValueTreeState parameters;
+    FillingState fillingState;
+    FillingState breadOneFillingState;
+    FillingState breadTwoFillingState;
+    double currentSampleRate = 44100.0;
+    OuterStage breadOneStage;
+    OuterStage breadTwoStage;
+    juce::AudioBuffer<float> dryBuffer;
+    juce::SmoothedValue<float> biteSmoothed;
+    juce::SmoothedValue<float> outputGainSmoothed;
+    juce::SmoothedValue<float> toastSmoothed;
+    float limiterRelease = 0.999f;
+    float limiterGain = 1.0f;
+    float parameterSnapshot[numParameters] {};
+    bool snapshotValid = false;
+    bool changePending = false;
+    float typeFade = 1.0f;
+    std::mt19937 randomEngine;
+    juce::int32 currentPreset = 0;
+    std::atomic<float> inputPeakLeft { 0.0f }, inputPeakRight { 0.0f };
+    std::atomic<float> outputPeakLeft { 0.0f }, outputPeakRight { 0.0f };
+
+private:
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    void processLongLineFilling (juce::AudioBuffer<float>& buffer, FillingState& state, int type,
+                                 float c1, float c2, float c3, float c4);
+    void processOscillatorFilling (juce::AudioBuffer<float>& buffer, FillingState& state, int type,
+                                   float c1, float c2, float c3, float c4);
+
+    // The parameters' atomic plain values, looked up once so each block reads them without a search.
+    std::array<std::atomic<float>*, numParameters> parameterValues {};
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VortelinAudioProcessor)
+};
