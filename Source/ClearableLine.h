@@ -57,3 +57,22 @@ private:
     std::vector<uint32_t> generations;
     uint32_t generation = 1;
 };
+
+/** Reads a line at a fractional position with linear interpolation. The position is first brought
+    into the line by whole line lengths, so a position up to one length before 0 or past the end
+    reads the sample it wraps onto. */
+inline float readInterpolated (const ClearableLine& line, float position) noexcept
+{
+    const auto length = (float) line.size();
+
+    while (position < 0.0f)
+        position += length;
+
+    while (position >= length)
+        position -= length;
+
+    const auto j = (size_t) position;
+    const auto j1 = (j + 1) % line.size();
+    const auto fraction = position - (float) j;
+    return line[j] + (line[j1] - line[j]) * fraction;
+}

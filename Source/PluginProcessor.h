@@ -139,6 +139,8 @@ public:
 private:
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
+    void processReverbFilling (juce::AudioBuffer<float>& buffer, FillingState& state,
+                               float c1, float c2, float c3, float c4);
     void processLongLineFilling (juce::AudioBuffer<float>& buffer, FillingState& state, int type,
                                  float c1, float c2, float c3, float c4);
     void processOscillatorFilling (juce::AudioBuffer<float>& buffer, FillingState& state, int type,
