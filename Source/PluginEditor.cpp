@@ -433,14 +433,10 @@ void VortelinAudioProcessorEditor::drawMeter (juce::Graphics& g, juce::Rectangle
     g.setFont (VortelinLookAndFeel::plainFont (12.0f * k));
 
     const auto header = area.removeFromTop (17.0f * k);
-    const auto loudestHold = juce::jmax (meterHolds[m0], meterHolds[m0 + 1]);
-    const auto readout = loudestHold < meterSilence
-                             ? juce::String ("-inf dB")
-                             : juce::String (juce::Decibels::gainToDecibels (loudestHold, -100.0f), 1) + " dB";
-
     g.setColour (Palette::cream);
     g.drawText (caption, header, juce::Justification::centredLeft, true);
-    g.drawText (readout, header, juce::Justification::centredRight, true);
+    g.drawText (meterReadout (juce::jmax (meterHolds[m0], meterHolds[m0 + 1])), header,
+                juce::Justification::centredRight, true);
 
     for (size_t c = 0; c < 2; ++c)
     {
@@ -483,6 +479,14 @@ void VortelinAudioProcessorEditor::drawMeter (juce::Graphics& g, juce::Rectangle
             g.fillRect (juce::Rectangle<float> (x, bar.getY(), markerWidth, bar.getHeight()));
         }
     }
+}
+
+juce::String VortelinAudioProcessorEditor::meterReadout (float gain)
+{
+    if (gain < meterSilence)
+        return "-inf dB";
+
+    return juce::String (juce::Decibels::gainToDecibels (gain, -100.0f), 1) + " dB";
 }
 
 void VortelinAudioProcessorEditor::timerCallback()

@@ -24,6 +24,9 @@ public:
     /** One meter tick: takes the processor's peaks, moves the meters, follows breadMode, repaints. */
     void timerCallback() override;
 
+    /** A meter's level readout: "-inf dB" below 0.001, else the level in decibels to one decimal. */
+    static juce::String meterReadout (float gain);
+
     //==============================================================================
     // What the buttons and the recipe box do.
 

@@ -170,11 +170,14 @@ void VortelinLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int
     g.setColour (juce::Colour (0xff16130f));
     g.fillEllipse (knob.reduced (2.0f));
 
-    const auto face = knob.reduced (5.0f);
-    g.setGradientFill (juce::ColourGradient (faceTopLeft, face.getTopLeft(), faceBottomRight, face.getBottomRight(), false));
-    g.fillEllipse (face);
-    g.setColour (ring.withAlpha ((juce::uint8) 0xe6));
-    g.drawEllipse (face, 1.0f);
+    // On a knob too small for a face, its outline would stroke a stray dot.
+    if (const auto face = knob.reduced (5.0f); ! face.isEmpty())
+    {
+        g.setGradientFill (juce::ColourGradient (faceTopLeft, face.getTopLeft(), faceBottomRight, face.getBottomRight(), false));
+        g.fillEllipse (face);
+        g.setColour (ring.withAlpha ((juce::uint8) 0xe6));
+        g.drawEllipse (face, 1.0f);
+    }
 
     juce::Path needle;
     needle.addRoundedRectangle (-1.4f, -0.4f * d, 2.8f, 0.34f * d, 1.2f);
