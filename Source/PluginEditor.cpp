@@ -330,32 +330,32 @@ void VortelinAudioProcessorEditor::resized()
 }
 
 //==============================================================================
-const juce::Image& VortelinAudioProcessorEditor::ResampledPicture::get (const juce::Image& picture, int width, int height)
+const juce::Image& VortelinAudioProcessorEditor::BackgroundLayer::get (const juce::Image& newPicture, int width, int height)
 {
-    if (picture != source || resampled.getWidth() != width || resampled.getHeight() != height)
+    if (newPicture != picture || layer.getWidth() != width || layer.getHeight() != height)
     {
-        source = picture;
-        resampled = picture.rescaled (width, height);
+        picture = newPicture;
+        layer = juce::Image (juce::Image::RGB, juce::jmax (1, width), juce::jmax (1, height), false);
+
+        juce::Graphics g (layer);
+        g.fillAll (Palette::charcoal);
+
+        if (picture.isValid())
+            g.drawImage (picture, layer.getBounds().toFloat());
     }
 
-    return resampled;
+    return layer;
 }
 
 void VortelinAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    g.fillAll (Palette::charcoal);
-
+    // Laid down at the display's pixel size, the layer then draws without a second resampling.
     const auto bounds = getLocalBounds().toFloat();
-
-    if (backgroundImage.isValid())
-    {
-        // Resampled at the display's pixel size, the copy then draws without a second resampling.
-        const auto pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
-        g.drawImage (backgroundAtSize.get (backgroundImage,
-                                           juce::roundToInt (bounds.getWidth() * pixelScale),
-                                           juce::roundToInt (bounds.getHeight() * pixelScale)),
-                     bounds);
-    }
+    const auto pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    g.drawImage (backgroundLayer.get (backgroundImage,
+                                      juce::roundToInt (bounds.getWidth() * pixelScale),
+                                      juce::roundToInt (bounds.getHeight() * pixelScale)),
+                 bounds);
 
     const auto sx = (float) getWidth() / canvasWidth;
     const auto sy = (float) getHeight() / canvasHeight;
