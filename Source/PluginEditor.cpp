@@ -390,7 +390,7 @@ void VortelinAudioProcessorEditor::paint (juce::Graphics& g)
         { "bread 2", Palette::charcoal, 32.0f, 1248, 194, 320, 46 },
         { "chef's choice", Palette::cream, 17.0f, 390, 745, 116, 28 },
         { "sound between the slices", Palette::cream.withAlpha ((juce::uint8) 0xb2), 16.0f, 58, 808, 330, 28 },
-        { "v1.0.0", Palette::cream.withAlpha ((juce::uint8) 0xb2), 14.0f, 1500, 808, 118, 28 },
+        { "v" JucePlugin_VersionString, Palette::cream.withAlpha ((juce::uint8) 0xb2), 14.0f, 1500, 808, 118, 28 },
     };
     static const CanvasText meterScales[] {
         { meterScale, Palette::cream, 13.0f, 80, 735, 278, 24 },
