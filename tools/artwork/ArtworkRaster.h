@@ -18,7 +18,6 @@ struct Rgb
 
     Rgb operator+ (Rgb o) const noexcept { return { r + o.r, g + o.g, b + o.b }; }
     Rgb operator- (Rgb o) const noexcept { return { r - o.r, g - o.g, b - o.b }; }
-    Rgb operator* (Rgb o) const noexcept { return { r * o.r, g * o.g, b * o.b }; }
     Rgb operator* (float k) const noexcept { return { r * k, g * k, b * k }; }
 };
 
@@ -72,9 +71,6 @@ public:
     /** Antialiased coverage (0..1) of a filled path. */
     static Field fromPath (const juce::Path& path, int width, int height);
 
-    int getWidth() const noexcept { return width; }
-    int getHeight() const noexcept { return height; }
-
     float& at (int x, int y) noexcept { return values[(size_t) (y * width + x)]; }
     float at (int x, int y) const noexcept { return values[(size_t) (y * width + x)]; }
 
@@ -90,10 +86,11 @@ public:
     /** Box blur along rows only, three passes: brushed streaks. */
     void blurHorizontally (int radius);
 
-    /** Euclidean distance, in pixels, from each pixel to the nearest pixel whose coverage is on the
-        other side of one half: inside pixels get their depth into the shape, outside pixels 0 when
-        measuring inwards; the reverse when measuring outwards. */
+    /** Treating coverage of one half or more as inside: for each inside pixel, its Euclidean
+        distance in pixels to the nearest outside pixel (0 outside). */
     Field distanceInside() const;
+
+    /** For each outside pixel, its distance to the nearest inside pixel (0 inside). */
     Field distanceOutside() const;
 
 private:
@@ -112,9 +109,6 @@ public:
     enum class Blend { normal, add };
 
     Raster (int width, int height, Rgb fill);
-
-    int getWidth() const noexcept { return width; }
-    int getHeight() const noexcept { return height; }
 
     Rgb& at (int x, int y) noexcept { return pixels[(size_t) (y * width + x)]; }
     Rgb at (int x, int y) const noexcept { return pixels[(size_t) (y * width + x)]; }

@@ -2,6 +2,7 @@
 #include "ArtworkRaster.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace artwork
 {
@@ -475,7 +476,7 @@ private:
                 for (const auto& seat : knobSeats)
                 {
                     const auto onSeat = smoothStep (seat.radius + 1.0f, seat.radius - 1.0f, p.getDistanceFrom (seat.centre));
-                    albedo = mix (albedo, rgb (0x2a2724) * (1.0f + 0.14f * spunFinish (p, seat)), onSeat);
+                    albedo = mix (albedo, rgb (0x2e2a27) * (1.0f + 0.3f * spunFinish (p, seat)), onSeat);
                 }
 
                 const auto screw = screwShapeAt (p);
@@ -623,14 +624,14 @@ private:
                 const auto top = smoothStep (0.36f, 0.1f, (p.y - shape.bounds.getY()) / shape.bounds.getHeight());
 
                 // Browner towards the crust and in broad patches, as a real toaster leaves it.
-                const auto edgeBrowning = std::exp (-std::max (0.0f, inside - crustWidth) / 24.0f);
-                const auto toast = 0.37f + 0.26f * edgeBrowning
-                                   + 0.24f * (fractalNoise (p.x / 110.0f, p.y / 110.0f, seed + 5u, 4) - 0.5f)
+                const auto edgeBrowning = std::exp (-std::max (0.0f, inside - crustWidth) / 28.0f);
+                const auto toast = 0.36f + 0.3f * edgeBrowning
+                                   + 0.32f * (fractalNoise (p.x / 110.0f, p.y / 110.0f, seed + 5u, 4) - 0.5f)
                                    + 0.08f * (fractalNoise (p.x / 14.0f, p.y / 14.0f, seed + 6u, 3) - 0.5f)
                                    - 0.05f * captionCalm (p);
                 // Inside the pores the crumb escaped the heat: paler, but in its own shade.
                 const auto cavity = clamp01 (-pores.at (x, y) / 2.0f);
-                const auto crumbColour = sampleRamp (toastRamp, toast - 0.14f * cavity) * (1.0f - 0.3f * cavity);
+                const auto crumbColour = mix (sampleRamp (toastRamp, toast - 0.14f * cavity), rgb (0x7c4a20), 0.3f * cavity);
 
                 const auto crustShade = clamp01 (inside / crustWidth) + 0.25f * (fractalNoise (p.x / 9.0f, p.y / 9.0f, seed + 7u, 3) - 0.5f);
                 const auto crustColour = sampleRamp (crustRamp, crustShade) * (1.0f - 0.2f * top);
@@ -687,6 +688,11 @@ private:
                 const auto meniscus = 0.16f * std::exp (-inside / 2.2f);
                 const auto caustic = 0.30f * std::exp (-inside / 5.0f) * smoothStep (0.55f, 0.97f, v);
                 colour = colour + colours::gold * (meniscus + caustic);
+
+                // The top of the surface mirrors the light above: a soft band that thins out towards the sides.
+                const auto fromSide = std::min (p.x - jellyBounds.getX(), jellyBounds.getRight() - p.x);
+                const auto sheen = 0.2f * std::exp (-square ((p.y - jellyBounds.getY() - 13.0f) / 7.0f)) * smoothStep (6.0f, 90.0f, fromSide);
+                colour = colour + lightColour * sheen;
                 colour = colour * (1.0f - 0.55f * shadows.at (x, y));
                 raster.at (x, y) = mix (raster.at (x, y), colour, coverage);
             }
@@ -728,7 +734,7 @@ private:
         raster.composite (layer, Raster::Blend::normal);
     }
 
-    /** Reflections on the wet surface: a sheen along the top, two slanted window streaks and a few hot spots. */
+    /** Reflections on the wet surface: slanted window streaks and a few hot spots. */
     void paintJellyGloss()
     {
         auto layer = createLayer (canvasWidth, canvasHeight);
@@ -740,12 +746,6 @@ private:
                 clip.addRoundedRectangle (jellyBounds, jellyCorner);
                 return clip;
             }()));
-
-            const auto sheen = juce::Rectangle<float> (jellyBounds.getX() + 16.0f, jellyBounds.getY() + 6.0f,
-                                                       jellyBounds.getWidth() - 32.0f, 24.0f);
-            g.setGradientFill (juce::ColourGradient (juce::Colour (0x50fff0d8), 0.0f, sheen.getY(),
-                                                     juce::Colour (0x00fff0d8), 0.0f, sheen.getBottom(), false));
-            g.fillRoundedRectangle (sheen, 12.0f);
 
             auto streak = [&g] (float x, float width, float alpha)
             {
@@ -769,7 +769,7 @@ private:
                                                          juce::Colours::white.withAlpha (0.0f), centre.translated (radius, 0.0f), true));
                 g.fillEllipse (juce::Rectangle<float> (radius * 2.0f, radius * 2.0f).withCentre (centre));
             };
-            glint ({ 541.0f, 170.0f }, 9.0f, 0.55f);
+            glint ({ 541.0f, 170.0f }, 7.0f, 0.45f);
             glint ({ 1128.0f, 170.0f }, 6.0f, 0.35f);
         }
 

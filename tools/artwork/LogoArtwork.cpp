@@ -1,7 +1,9 @@
 #include "Artwork.h"
 #include "ArtworkRaster.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace artwork
 {
@@ -16,6 +18,18 @@ const juce::Rectangle<float> visibleArea { 297.0f, 198.0f, 1388.0f, 365.0f };
 
 const Rgb ground = rgb (0x0c0b0a);
 const Rgb cream = rgb (0xf2e2c2);
+
+// The ribbon of lines: where it runs, its colours from left to right, and how it fades in and out.
+constexpr float ribbonLeft = 345.0f;
+constexpr float ribbonRight = 1640.0f;
+const std::vector<ColourStop> ribbonColours {
+    { 0.0f, rgb (0xca4e10) }, { 0.38f, rgb (0xf4a743) }, { 0.75f, cream }, { 1.0f, rgb (0xf7ecd6) },
+};
+
+float ribbonFade (float u) noexcept
+{
+    return smoothStep (0.0f, 0.14f, u) * smoothStep (1.0f, 0.86f, u);
+}
 
 //==============================================================================
 // The wordmark: a geometric monoline lower case drawn from strokes, so it needs no font.
@@ -171,74 +185,112 @@ private:
         }
     }
 
-    /** A ribbon of thin lines twisting once and a half along its length, seen edge on where it turns:
-        the lines in front are bright, those behind dim, and all of them fade out at both ends. */
-    void paintStrands()
+    /** A point of the ribbon: its height at u (0..1 along it) for the line at s (-1..1 across it),
+        and how far towards the viewer that line is there (0 behind, 1 in front). */
+    static std::pair<float, float> ribbonPoint (float u, float s) noexcept
     {
-        constexpr int strandCount = 26;
-        constexpr float left = 345.0f, right = 1640.0f;
         constexpr auto twoPi = juce::MathConstants<float>::twoPi;
-        const std::vector<ColourStop> alongRibbon {
-            { 0.0f, rgb (0xca4e10) }, { 0.38f, rgb (0xf4a743) }, { 0.75f, cream }, { 1.0f, rgb (0xf7ecd6) },
-        };
+        const auto centreLine = 342.0f - 50.0f * u + 10.0f * std::sin (twoPi * 0.9f * u + 0.6f);
+        const auto width = 104.0f * std::pow (std::sin (juce::MathConstants<float>::pi * u), 0.7f)
+                           * (0.8f + 0.2f * std::sin (twoPi * 1.3f * u + 1.0f));
+        const auto twist = twoPi * 0.75f * u + 0.4f;
+        return { centreLine + s * width * std::cos (twist), 0.5f + 0.5f * s * std::sin (twist) };
+    }
 
-        Field glow (logoWidth, logoHeight);
+    static juce::Path ribbonLine (float s)
+    {
+        juce::Path line;
 
-        for (int strand = 0; strand < strandCount; ++strand)
+        for (float x = ribbonLeft; x <= ribbonRight; x += 3.0f)
         {
-            const auto s = -1.0f + 2.0f * (float) strand / (float) (strandCount - 1);
-            auto geometry = [s] (float u)
+            const auto y = ribbonPoint ((x - ribbonLeft) / (ribbonRight - ribbonLeft), s).first;
+
+            if (x == ribbonLeft)
+                line.startNewSubPath (x, y);
+            else
+                line.lineTo (x, y);
+        }
+
+        return line;
+    }
+
+    /** Lays a shape over the picture in the ribbon's colours, with an opacity that may vary along it. */
+    template <typename OpacityAlong>
+    void paintAlongRibbon (const juce::Path& shape, OpacityAlong opacityAlong, Field& glow)
+    {
+        const auto coverage = Field::fromPath (shape, logoWidth, logoHeight);
+        const auto area = shape.getBounds().getSmallestIntegerContainer().expanded (1).getIntersection ({ logoWidth, logoHeight });
+
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto u = clamp01 (((float) x + 0.5f - ribbonLeft) / (ribbonRight - ribbonLeft));
+            const auto fade = ribbonFade (u);
+            const auto [opacity, brightness] = opacityAlong (u);
+            const auto colour = sampleRamp (ribbonColours, u) * brightness;
+
+            for (int y = area.getY(); y < area.getBottom(); ++y)
             {
-                const auto centreLine = 342.0f - 50.0f * u + 10.0f * std::sin (twoPi * 0.9f * u + 0.6f);
-                const auto width = 104.0f * std::pow (std::sin (juce::MathConstants<float>::pi * u), 0.7f)
-                                   * (0.8f + 0.2f * std::sin (twoPi * 1.3f * u + 1.0f));
-                const auto twist = twoPi * 0.75f * u + 0.4f;
-                return std::pair<float, float> { centreLine + s * width * std::cos (twist),
-                                                 0.5f + 0.5f * s * std::sin (twist) };
-            };
-
-            juce::Path centreLine;
-            for (float x = left; x <= right; x += 3.0f)
-            {
-                const auto y = geometry ((x - left) / (right - left)).first;
-                if (x == left)
-                    centreLine.startNewSubPath (x, y);
-                else
-                    centreLine.lineTo (x, y);
-            }
-
-            juce::Path outline;
-            juce::PathStrokeType (3.2f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded)
-                .createStrokedPath (outline, centreLine);
-            const auto coverage = Field::fromPath (outline, logoWidth, logoHeight);
-            const auto area = outline.getBounds().getSmallestIntegerContainer().getIntersection ({ logoWidth, logoHeight });
-
-            for (int x = area.getX(); x < area.getRight(); ++x)
-            {
-                const auto u = clamp01 (((float) x + 0.5f - left) / (right - left));
-                const auto front = geometry (u).second;
-                const auto fade = smoothStep (0.0f, 0.14f, u) * smoothStep (1.0f, 0.86f, u);
-                const auto alpha = (0.28f + 0.72f * front) * fade;
-                const auto colour = sampleRamp (alongRibbon, u) * (0.75f + 0.25f * front);
-
-                for (int y = area.getY(); y < area.getBottom(); ++y)
+                if (const auto a = coverage.at (x, y) * opacity * fade; a > 0.0f)
                 {
-                    if (const auto a = coverage.at (x, y) * alpha; a > 0.0f)
-                    {
-                        raster.at (x, y) = mix (raster.at (x, y), colour, a);
-                        glow.at (x, y) += a;
-                    }
+                    raster.at (x, y) = mix (raster.at (x, y), colour, a);
+                    glow.at (x, y) += a;
                 }
             }
         }
+    }
+
+    /** A faint veil between the ribbon's two edges, column by column. */
+    void paintSheet (Field& glow)
+    {
+
+        for (int x = (int) ribbonLeft; x < (int) ribbonRight; ++x)
+        {
+            const auto u = clamp01 (((float) x + 0.5f - ribbonLeft) / (ribbonRight - ribbonLeft));
+            const auto [upper, lower] = std::minmax (ribbonPoint (u, -1.0f).first, ribbonPoint (u, 1.0f).first);
+            const auto opacity = 0.07f * ribbonFade (u);
+            const auto colour = sampleRamp (ribbonColours, u);
+
+            for (int y = (int) upper - 1; y <= (int) lower + 1; ++y)
+            {
+                const auto centre = (float) y + 0.5f;
+                const auto a = opacity * clamp01 (centre - upper + 0.5f) * clamp01 (lower - centre + 0.5f);
+                raster.at (x, y) = mix (raster.at (x, y), colour, a);
+                glow.at (x, y) += a;
+            }
+        }
+    }
+
+    /** A ribbon of lines twisting three quarters of a turn as it rises to the right: a faint sheet
+        between its edges, the lines in front bright, those behind dim, all fading out at both ends.
+        The lines are few and not too fine, so the logo keeps its shape when the editor shrinks it. */
+    void paintStrands()
+    {
+        constexpr int lineCount = 11;
+        Field glow (logoWidth, logoHeight);
+
+        paintSheet (glow);
+
+        for (int line = 0; line < lineCount; ++line)
+        {
+            const auto s = -1.0f + 2.0f * (float) line / (float) (lineCount - 1);
+            juce::Path outline;
+            juce::PathStrokeType (7.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded)
+                .createStrokedPath (outline, ribbonLine (s));
+
+            paintAlongRibbon (outline, [s] (float u)
+            {
+                const auto front = ribbonPoint (u, s).second;
+                return std::pair<float, float> { 0.3f + 0.7f * front, 0.75f + 0.25f * front };
+            }, glow);
+        }
 
         glow.blur (9);
-        raster.paintThrough (glow, rgb (0xe07a22), 0.18f);
+        raster.paintThrough (glow, rgb (0xe07a22), 0.14f);
     }
 
     void paintWordmark()
     {
-        constexpr float nameStroke = 10.5f, suffixStroke = 7.5f;
+        constexpr float nameStroke = 11.5f, suffixStroke = 8.5f;
         Wordmark name, suffix;
         const auto nameEnd = addWord (name, "dunmarrow", 0.0f, nameStroke);
         const auto suffixStart = nameEnd + wordGap + nameStroke;
