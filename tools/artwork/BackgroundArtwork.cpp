@@ -805,7 +805,7 @@ private:
             const auto distance = (float) (y - floorLine) + 0.5f;
             const auto sourceY = std::max (0, 2 * floorLine - y - 1);
             const auto spread = (int) (1.0f + distance / 5.0f);
-            const auto strength = 0.45f * std::exp (-distance / 34.0f);
+            const auto strength = 0.6f * std::exp (-distance / 34.0f);
 
             for (int x = 0; x < canvasWidth; ++x)
             {
