@@ -1,6 +1,7 @@
 #include "Artwork.h"
 #include "ArtworkRaster.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -152,15 +153,8 @@ float keyLight (float x, float y) noexcept
     return 0.72f + 0.46f * std::exp (-(square ((x - 780.0f) / 780.0f) + square ((y - 40.0f) / 470.0f)));
 }
 
-bool isInsideAny (juce::Point<float> p, const juce::Rectangle<float>* areas, size_t count)
-{
-    for (size_t i = 0; i < count; ++i)
-        if (areas[i].contains (p))
-            return true;
-
-    return false;
-}
-
+/** A slice of sandwich bread: a straight-sided body with rounded lower corners under a wider domed
+    crown, every slice a little different. */
 juce::Path createSliceOutline (juce::Rectangle<float> bounds, SeededRandom& random)
 {
     auto jitter = [&random] (float amount) { return random.nextFloat (-amount, amount); };
@@ -716,7 +710,10 @@ private:
                                              random.nextFloat (area.getY(), area.getBottom()));
             const auto bubble = juce::Rectangle<float> (radius * 2.0f, radius * 2.0f).withCentre (centre);
 
-            if (isInsideAny (centre, jellyKeepClear, std::size (jellyKeepClear)) || ! area.contains (bubble))
+            const auto overText = std::any_of (std::begin (jellyKeepClear), std::end (jellyKeepClear),
+                                               [centre] (const auto& keepClear) { return keepClear.contains (centre); });
+
+            if (overText || ! area.contains (bubble))
                 continue;
 
             ++placed;
