@@ -1,4 +1,5 @@
 #include "AudioFiles.h"
+#include "FileOutput.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -33,11 +34,6 @@ namespace
 
         return manager;
     }
-}
-
-juce::String quoted (const juce::File& file)
-{
-    return "\"" + file.getFullPathName() + "\"";
 }
 
 juce::Result readAudioFile (const juce::File& file, AudioClip& clip)
@@ -104,30 +100,25 @@ juce::Result writeAudioFile (const juce::File& target, const AudioClip& clip)
     if (auto checked = checkOutputFile (target); checked.failed())
         return checked;
 
-    const auto format = formatForExtension (target);
-    juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
-    auto stream = std::make_unique<juce::FileOutputStream> (temporary.getFile());
+    return writeFileSafely (target, [&clip, &target] (std::unique_ptr<juce::FileOutputStream> stream)
+    {
+        const auto format = formatForExtension (target);
+        const auto numChannels = clip.samples.getNumChannels();
+        std::unique_ptr<juce::AudioFormatWriter> writer (format->createWriterFor (stream.get(), clip.sampleRate,
+                                                                                  (unsigned int) numChannels,
+                                                                                  24, {}, 0));
+        if (writer == nullptr)
+            return juce::Result::fail ("the format does not take " + juce::String (numChannels) + " channels at "
+                                       + juce::String (clip.sampleRate) + " Hz");
 
-    if (stream->failedToOpen())
-        return juce::Result::fail ("cannot write " + quoted (target) + ": " + stream->getStatus().getErrorMessage());
+        // The writer owns the stream from here, and closes it when it goes.
+        stream.release();
 
-    const auto numChannels = clip.samples.getNumChannels();
-    std::unique_ptr<juce::AudioFormatWriter> writer (format->createWriterFor (stream.get(), clip.sampleRate,
-                                                                              (unsigned int) numChannels,
-                                                                              24, {}, 0));
-    if (writer == nullptr)
-        return juce::Result::fail ("cannot write " + quoted (target) + ": the format does not take "
-                                   + juce::String (numChannels) + " channels at "
-                                   + juce::String (clip.sampleRate) + " Hz");
-    stream.release();
+        if (! writer->writeFromAudioSampleBuffer (clip.samples, 0, clip.samples.getNumSamples()))
+            return juce::Result::fail ("the disk refused the data");
 
-    const auto written = writer->writeFromAudioSampleBuffer (clip.samples, 0, clip.samples.getNumSamples());
-    writer.reset();
-
-    if (! written || ! temporary.overwriteTargetFileWithTemporary())
-        return juce::Result::fail ("cannot write " + quoted (target) + ": the disk refused the data");
-
-    return juce::Result::ok();
+        return juce::Result::ok();
+    });
 }
 
 AudioClip resampled (const AudioClip& clip, double newSampleRate)

@@ -16,9 +16,7 @@ juce::Result readAudioFile (const juce::File& file, AudioClip& clip);
 /** Checks, before any work is done, that `target` names a format we write, in a folder we can write to. */
 juce::Result checkOutputFile (const juce::File& target);
 
-/** Writes 24-bit audio in the format the file's extension names. The data goes to a temporary
-    file beside the target and replaces the target only once complete, so a failure never leaves
-    a partial file behind. */
+/** Writes 24-bit audio in the format the file's extension names; a failure leaves no partial file. */
 juce::Result writeAudioFile (const juce::File& target, const AudioClip& clip);
 
 /** The clip at another sample rate. */
@@ -31,6 +29,3 @@ struct Levels
 };
 
 Levels measureLevels (const juce::AudioBuffer<float>& buffer);
-
-/** "name.wav" in quotes, as messages show files. */
-juce::String quoted (const juce::File& file);

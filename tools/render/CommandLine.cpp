@@ -8,7 +8,7 @@ namespace
         "  vortelin-render --in A.wav --out B.wav [--recipe NAME|INDEX] [--set ID=VALUE ...]\n"
         "                  [--sample-rate R] [--block N] [--tail SECONDS] [--plugin PATH]\n"
         "  vortelin-render --test-signal --out B.wav [the same options]\n"
-        "  vortelin-render --demo DIR [--seconds S] [--plugin PATH]\n"
+        "  vortelin-render --demo DIR [--seconds S] [--tail S] [--block N] [--plugin PATH]\n"
         "\n"
         "  --list           print what a host sees of the plug-in: identity, buses, parameters, recipes\n"
         "  --in A           a WAV, AIFF or FLAC file, mono or stereo, rendered at its own sample rate\n"
@@ -20,7 +20,8 @@ namespace
         "  --sample-rate R  render at R Hz (a file at another rate is resampled)\n"
         "  --block N        host block size in samples (default 512)\n"
         "  --tail S         seconds of silence rendered after the input (default: the plug-in's tail)\n"
-        "  --demo DIR       render the built-in demo clip through every recipe into DIR\n"
+        "  --demo DIR       render the built-in demo clip dry and through every recipe into DIR:\n"
+        "                   a 24-bit WAV and a PNG card for each, and index.html to see and hear them\n"
         "  --seconds S      length of the demo clip or test signal\n"
         "  --plugin PATH    the .vst3 bundle to load (default: the one this build produced)\n";
 

@@ -9,6 +9,9 @@ namespace
     constexpr juce::uint32 quietMilliseconds = 400;
     constexpr juce::uint32 redrawMilliseconds = 100;
     constexpr int barWidth = 30;
+
+    /** Moves the cursor back to the line's start and clears the line on a terminal. */
+    constexpr const char* clearLine = "\r\x1b[K";
 }
 
 ProgressDisplay::ProgressDisplay (juce::String labelIn)
@@ -24,7 +27,7 @@ ProgressDisplay::~ProgressDisplay()
         std::cerr << std::endl;
 }
 
-void ProgressDisplay::update (double fraction)
+void ProgressDisplay::update (double fraction, const juce::String& step)
 {
     const auto now = juce::Time::getMillisecondCounter();
 
@@ -36,31 +39,38 @@ void ProgressDisplay::update (double fraction)
         if (! shown || now - lastDrawTime >= redrawMilliseconds || fraction >= 1.0)
         {
             lastDrawTime = now;
-            draw (fraction);
+            draw (fraction, step);
         }
+    }
+    else if (step.isNotEmpty())
+    {
+        if (step != lastStep)
+            draw (fraction, step);
     }
     else if (const auto quarter = (int) (fraction * 4.0); quarter > lastQuarter)
     {
         lastQuarter = quarter;
-        draw (fraction);
+        draw (fraction, step);
     }
 
+    lastStep = step;
     shown = true;
 }
 
-void ProgressDisplay::draw (double fraction)
+void ProgressDisplay::draw (double fraction, const juce::String& step)
 {
     const auto percent = juce::String (juce::roundToInt (fraction * 100.0)) + "%";
+    const auto suffix = step.isEmpty() ? juce::String() : "  " + step;
 
     if (toTerminal)
     {
         const auto filled = juce::jlimit (0, barWidth, juce::roundToInt (fraction * barWidth));
-        std::cerr << "\r" << label << " [" << juce::String::repeatedString ("#", filled)
+        std::cerr << clearLine << label << " [" << juce::String::repeatedString ("#", filled)
                   << juce::String::repeatedString (".", barWidth - filled) << "] "
-                  << percent.paddedLeft (' ', 4) << std::flush;
+                  << percent.paddedLeft (' ', 4) << suffix << std::flush;
     }
     else
     {
-        std::cerr << label << ": " << percent << std::endl;
+        std::cerr << label << ": " << percent << suffix << std::endl;
     }
 }

@@ -25,7 +25,7 @@ namespace
             if (program < 0)
                 return juce::Result::fail ("unknown recipe \"" + options.recipe + "\" (see --list)");
 
-            instance.setCurrentProgram (program);
+            vortelin::selectProgram (instance, program);
         }
 
         for (const auto& [id, value] : options.settings)

@@ -82,6 +82,19 @@ namespace vortelin
         return -1;
     }
 
+    void selectProgram (juce::AudioPluginInstance& instance, int program)
+    {
+        instance.setCurrentProgram (program);
+
+        // The plug-in writes the program's values on the calling thread, which is not its own
+        // message thread until an editor is open, and JUCE's VST3 hosting then leaves its parameter
+        // objects on the old values. Reading the state back, as a host does when it reopens a
+        // project, makes them show what the plug-in now runs on.
+        juce::MemoryBlock state;
+        instance.getStateInformation (state);
+        instance.setStateInformation (state.getData(), (int) state.getSize());
+    }
+
     juce::AudioProcessorParameter* findParameter (juce::AudioProcessor& processor, const juce::String& key)
     {
         const auto wanted = squashed (key);

@@ -7,6 +7,10 @@ namespace vortelin
     /** The program whose name matches (in any letter case) or whose index is given; -1 if none. */
     int findProgram (juce::AudioProcessor& processor, const juce::String& nameOrIndex);
 
+    /** Chooses a program as a host's program list does, and brings the host's parameter objects
+        up to date with the values the program set. */
+    void selectProgram (juce::AudioPluginInstance& instance, int program);
+
     /** The parameter a user means by `key`: its name as the host shows it, compared without
         spaces and in any letter case, so "breadType", "bread type" and "Bread type" all name it. */
     juce::AudioProcessorParameter* findParameter (juce::AudioProcessor& processor, const juce::String& key);
