@@ -24,6 +24,21 @@ namespace hostTests
         "alien cutlery", "folded napkin", "singing glass", "orbiting crumbs"
     };
 
+    /** The output limiter's ceiling, -1 dBFS as a single-precision number. */
+    constexpr float limiterCeiling = 0.89125097f;
+
+    /** A change of level by 1 dB, about the smallest a listener notices, changes a signal by 12 % of
+        its RMS (10^(1/20) - 1 = 0.122). Output that differs from its input by less than that share
+        may not be heard as different at all. */
+    constexpr float audibleDifference = 0.122f;
+
+    /** The RMS of (processed - reference) over the longer of the two, the shorter one padded with
+        silence, relative to the RMS of the reference. */
+    float relativeDifference (const juce::AudioBuffer<float>& processed, const juce::AudioBuffer<float>& reference);
+
+    /** Every sample is finite and at most `bound` in magnitude; fails the calling test otherwise. */
+    void expectFiniteAndWithin (const juce::AudioBuffer<float>& audio, float bound, const juce::String& what);
+
     /** Loads the bundle; a failure to load fails the calling test and returns null. */
     std::unique_ptr<juce::AudioPluginInstance> loadBundle (double sampleRate = defaultSampleRate,
                                                            int blockSize = defaultBlockSize);

@@ -2,71 +2,11 @@
 // and what it prints.
 
 #include "HostedBundle.h"
-
-#include <juce_audio_formats/juce_audio_formats.h>
+#include "RenderToolRunner.h"
 
 namespace
 {
-    struct ProcessResult
-    {
-        int exitCode = -1;
-        juce::String output;
-    };
-
-    /** Runs the tool and collects what it printed on one of its streams. */
-    ProcessResult runRenderTool (const juce::StringArray& arguments, bool readStdErr = true)
-    {
-        juce::StringArray command { VORTELIN_RENDER_PATH };
-        command.addArray (arguments);
-
-        juce::ChildProcess process;
-        ProcessResult result;
-
-        if (! process.start (command, readStdErr ? juce::ChildProcess::wantStdErr : juce::ChildProcess::wantStdOut))
-            return result;
-
-        result.output = process.readAllProcessOutput();
-        process.waitForProcessToFinish (60000);
-        result.exitCode = (int) process.getExitCode();
-        return result;
-    }
-
-    void writeAudio (const juce::File& file, juce::AudioFormat& format, const juce::AudioBuffer<float>& audio, double sampleRate)
-    {
-        file.deleteFile();
-        auto stream = std::make_unique<juce::FileOutputStream> (file);
-        std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (stream.get(), sampleRate,
-                                                                                 (unsigned int) audio.getNumChannels(),
-                                                                                 24, {}, 0));
-        ASSERT_NE (writer, nullptr) << file.getFullPathName();
-        stream.release();
-        writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
-    }
-
-    struct ReadAudio
-    {
-        juce::AudioBuffer<float> samples;
-        double sampleRate = 0.0;
-    };
-
-    ReadAudio readAudio (const juce::File& file)
-    {
-        juce::AudioFormatManager formats;
-        formats.registerBasicFormats();
-        std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
-        ReadAudio result;
-
-        if (reader == nullptr)
-        {
-            ADD_FAILURE() << "cannot read " << file.getFullPathName();
-            return result;
-        }
-
-        result.sampleRate = reader->sampleRate;
-        result.samples.setSize ((int) reader->numChannels, (int) reader->lengthInSamples);
-        reader->read (&result.samples, 0, (int) reader->lengthInSamples, 0, true, true);
-        return result;
-    }
+    using namespace hostTests;
 
     class RenderTool : public testing::Test
     {
@@ -197,7 +137,7 @@ TEST_F (RenderTool, RefusesBadInputWithOneLineAndLeavesNoOutput)
         { {},                                                               "nothing to do" },
     };
 
-    const auto filesBefore = folder.getFile().findChildFiles (juce::File::findFilesAndDirectories, true, "*", juce::File::FollowSymlinks::no).size();
+    const auto filesBefore = countEverythingUnder (folder.getFile());
 
     for (const auto& c : cases)
     {
@@ -211,6 +151,5 @@ TEST_F (RenderTool, RefusesBadInputWithOneLineAndLeavesNoOutput)
     }
 
     // Nothing written: no output file and no temporary file left beside it.
-    EXPECT_EQ (folder.getFile().findChildFiles (juce::File::findFilesAndDirectories, true, "*", juce::File::FollowSymlinks::no).size(),
-               filesBefore);
+    EXPECT_EQ (countEverythingUnder (folder.getFile()), filesBefore);
 }
