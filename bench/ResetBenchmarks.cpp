@@ -2,7 +2,8 @@
 
 #include "PluginProcessor.h"
 
-#include <chrono>
+#include <array>
+#include <ctime>
 #include <random>
 
 namespace
@@ -42,18 +43,27 @@ namespace
             fillLine (stage->delayRight, random);
         }
 
-        int reverbsRun = 0;
+        const std::array states { &processor.fillingState, &processor.breadOneFillingState, &processor.breadTwoFillingState };
 
-        for (auto* state : { &processor.fillingState, &processor.breadOneFillingState, &processor.breadTwoFillingState })
+        for (auto* state : states)
         {
             fillLine (state->bufferLeft, random);
             fillLine (state->bufferRight, random);
             fillLine (state->resonatorLeft, random);
             fillLine (state->resonatorRight, random);
-
-            if (reverbsRun++ < reverbsToRun)
-                runReverbOverNoise (processor, *state, random, 0.25);
         }
+
+        // Last, as in playback, where the reverbs ran in the blocks just before the reset.
+        for (int i = 0; i < reverbsToRun; ++i)
+            runReverbOverNoise (processor, *states[(size_t) i], random, 0.25);
+    }
+
+    /** The CPU time of this thread: on a shared machine, time spent preempted is not the reset's. */
+    double threadSeconds()
+    {
+        timespec now {};
+        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+        return (double) now.tv_sec + 1.0e-9 * (double) now.tv_nsec;
     }
 
     /** Arguments: the sample rate, and how many of the three reverbs have run since the last
@@ -70,11 +80,9 @@ namespace
         {
             fillEverything (processor, random, reverbsToRun);
 
-            const auto start = std::chrono::steady_clock::now();
+            const auto start = threadSeconds();
             processor.resetDsp();
-            const auto end = std::chrono::steady_clock::now();
-
-            state.SetIterationTime (std::chrono::duration<double> (end - start).count());
+            state.SetIterationTime (threadSeconds() - start);
         }
     }
 }
