@@ -280,7 +280,8 @@ void VortelinAudioProcessor::processInPieces (juce::AudioBuffer<float>& buffer, 
 
     for (int start = 0; start < numSamples; start += pieceLength)
     {
-        // Refers to the host's memory; up to 32 channels this allocates nothing.
+        // Refers to the host's memory; with fewer than 32 channels JUCE keeps the channel
+        // pointers inside the buffer object, so nothing is allocated.
         juce::AudioBuffer<float> piece (buffer.getArrayOfWritePointers(), buffer.getNumChannels(),
                                         start, juce::jmin (pieceLength, numSamples - start));
         processBlock (piece, midiMessages);
