@@ -29,6 +29,8 @@ struct HoldCase
     int holdLength;
 };
 
+std::ostream& operator<< (std::ostream& out, const HoldCase& row) { return out << "rate " << row.rate; }
+
 class LoFiHold : public testing::TestWithParam<HoldCase> {};
 
 TEST_P (LoFiHold, EveryCaptureLastsTheHoldLength)
@@ -69,6 +71,8 @@ struct RoundingCase
     float expected;
 };
 
+std::ostream& operator<< (std::ostream& out, const RoundingCase& row) { return out << "bits " << row.bits << ", input " << row.input; }
+
 class LoFiQuantiser : public testing::TestWithParam<RoundingCase> {};
 
 TEST_P (LoFiQuantiser, RoundsHalfAwayFromZero)
@@ -100,6 +104,8 @@ struct DustCase
     int channels;
     float dust;
 };
+
+std::ostream& operator<< (std::ostream& out, const DustCase& row) { return out << row.channels << " channels, dust " << row.dust; }
 
 class LoFiDust : public testing::TestWithParam<DustCase> {};
 
@@ -195,6 +201,8 @@ struct DelayCase
     double leftSeconds, rightSeconds;
 };
 
+std::ostream& operator<< (std::ostream& out, const DelayCase& row) { return out << "time " << row.time << ", spread " << row.spread; }
+
 class DelayTimes : public testing::TestWithParam<DelayCase> {};
 
 TEST_P (DelayTimes, DelayTheLeftByTheTimeAndTheRightByTheSpreadMore)
@@ -266,6 +274,8 @@ struct WriteBackCase
     float feedback;
     double lineOverOutput; // what the line holds beyond the input, per unit of output
 };
+
+std::ostream& operator<< (std::ostream& out, const WriteBackCase& row) { return out << "type " << row.type << ", feedback " << row.feedback; }
 
 class LongLineWriteBack : public testing::TestWithParam<WriteBackCase> {};
 

@@ -31,6 +31,8 @@ struct CarrierCase
     double hertz;
 };
 
+std::ostream& operator<< (std::ostream& out, const CarrierCase& row) { return out << "frequency " << row.frequency; }
+
 class RingModCarrier : public testing::TestWithParam<CarrierCase> {};
 
 TEST_P (RingModCarrier, ShapeZeroMultipliesByAPureSine)
@@ -90,6 +92,8 @@ struct OrbitCase
 {
     float rate, stereo, amount;
 };
+
+std::ostream& operator<< (std::ostream& out, const OrbitCase& row) { return out << "rate " << row.rate << ", stereo " << row.stereo << ", amount " << row.amount; }
 
 class OrbitWithoutDepth : public testing::TestWithParam<OrbitCase> {};
 
@@ -180,6 +184,8 @@ struct PeriodCase
     float firstWeight; // its share there after the interpolated read
 };
 
+std::ostream& operator<< (std::ostream& out, const PeriodCase& row) { return out << row.sampleRate << " Hz, pitch " << row.pitch; }
+
 class ResonatorPeriod : public testing::TestWithParam<PeriodCase> {};
 
 TEST_P (ResonatorPeriod, DecayZeroReturnsTheInputLowPassedOnePeriodLater)
@@ -257,6 +263,8 @@ struct SwitchCase
 {
     int type, inBetween;
 };
+
+std::ostream& operator<< (std::ostream& out, const SwitchCase& row) { return out << "type " << row.type << " after " << row.inBetween; }
 
 class OscillatorTypeSwitch : public testing::TestWithParam<SwitchCase> {};
 
