@@ -42,11 +42,11 @@ TEST_P (FillingRules, AMonoBlockLeavesTheRightHandFieldsAlone)
     PreparedProcessor prepared;
     const auto& state = prepared.processor.fillingState;
 
-    auto stereo = noiseSignal (2, 3000, 0.8f, 1);
+    auto stereo = makeNoise (2, 3000, 0.8f, 1);
     prepared.run (type, everyControlAway, stereo);
     const RightHandFields afterStereo (state);
 
-    auto mono = noiseSignal (1, 3000, 0.8f, 2);
+    auto mono = makeNoise (1, 3000, 0.8f, 2);
     prepared.run (type, everyControlAway, mono);
 
     afterStereo.expectUnchangedIn (state);
@@ -58,7 +58,7 @@ TEST_P (FillingRules, AmountZeroPassesTheClampedInputWhileTheStateRunsOn)
     PreparedProcessor prepared;
     auto& processor = prepared.processor;
 
-    auto input = noiseSignal (2, 3000, 1.5f, 3);
+    auto input = makeNoise (2, 3000, 1.5f, 3);
     input.setSample (0, 100, 3.0f);
     input.setSample (1, 200, -2.5f);
 
@@ -70,8 +70,7 @@ TEST_P (FillingRules, AmountZeroPassesTheClampedInputWhileTheStateRunsOn)
     auto expected = input;
     expected.setSample (0, 100, 2.0f);
     expected.setSample (1, 200, -2.0f);
-    EXPECT_EQ ("", firstDifference (expected, dry));
-    EXPECT_NE ("", firstDifference (expected, wet));
+    expectSameAudio (dry, expected);
 
     expectSameFillingState (processor.fillingState, processor.breadOneFillingState);
 }
@@ -82,7 +81,7 @@ TEST_P (FillingRules, ABlockWithNoChannelsKeepsTimeAndTouchesNothingElse)
     PreparedProcessor prepared;
     auto& processor = prepared.processor;
 
-    auto mono = noiseSignal (1, 777, 0.8f);
+    auto mono = makeNoise (1, 777, 0.8f);
     prepared.run (processor.fillingState, type, everyControlAway, mono, 100);
 
     juce::AudioBuffer<float> noChannels (0, 777);

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "PluginProcessor.h"
+#include "ProcessorTestHelpers.h"
 
-/** Shared ground for the filling tests: a prepared processor, test signals and state comparisons. */
+/** Shared ground for the filling tests: a prepared processor, an impulse and state comparisons. */
 namespace fillingtests
 {
 using FillingState = VortelinAudioProcessor::FillingState;
+using vortelinTests::makeConstant;
+using vortelinTests::makeNoise;
+using vortelinTests::expectSameAudio;
 
 enum FillingType
 {
@@ -47,33 +50,10 @@ struct PreparedProcessor
     VortelinAudioProcessor processor;
 };
 
-inline juce::AudioBuffer<float> constantSignal (int channels, int samples, float value)
-{
-    juce::AudioBuffer<float> buffer (channels, samples);
-
-    for (int ch = 0; ch < channels; ++ch)
-        juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), value, samples);
-
-    return buffer;
-}
-
-/** Uniform noise within ±level, different on every channel, the same for the same seed. */
-inline juce::AudioBuffer<float> noiseSignal (int channels, int samples, float level, juce::int64 seed = 1)
-{
-    juce::Random random (seed);
-    juce::AudioBuffer<float> buffer (channels, samples);
-
-    for (int ch = 0; ch < channels; ++ch)
-        for (int i = 0; i < samples; ++i)
-            buffer.setSample (ch, i, level * (2.0f * random.nextFloat() - 1.0f));
-
-    return buffer;
-}
-
 /** A unit impulse at sample 0 on every channel. */
 inline juce::AudioBuffer<float> impulseSignal (int channels, int samples)
 {
-    auto buffer = constantSignal (channels, samples, 0.0f);
+    auto buffer = makeConstant (channels, samples, 0.0f);
 
     for (int ch = 0; ch < channels; ++ch)
         buffer.setSample (ch, 0, 1.0f);
@@ -117,17 +97,4 @@ inline void expectSameFillingState (const FillingState& a, const FillingState& b
     EXPECT_EQ (a.lastType, b.lastType);
 }
 
-/** The first sample at which two buffers differ, as "channel:index", or "" when they are equal. */
-inline std::string firstDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-{
-    if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
-        return "shape";
-
-    for (int ch = 0; ch < a.getNumChannels(); ++ch)
-        for (int i = 0; i < a.getNumSamples(); ++i)
-            if (a.getSample (ch, i) != b.getSample (ch, i))
-                return std::to_string (ch) + ":" + std::to_string (i);
-
-    return {};
-}
 } // namespace fillingtests

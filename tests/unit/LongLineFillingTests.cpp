@@ -53,7 +53,7 @@ TEST_P (LoFiHold, EveryCaptureLastsTheHoldLength)
 
     prepared.run (lofi, { rate, 0.0f, 0.0f, 1.0f }, buffer, 64);
 
-    EXPECT_EQ ("", firstDifference (expected, buffer));
+    expectSameAudio (buffer, expected);
 }
 
 // trunc (80·rate²) + 1 samples.
@@ -79,7 +79,7 @@ TEST_P (LoFiQuantiser, RoundsHalfAwayFromZero)
 {
     const auto [bits, input, expected] = GetParam();
     PreparedProcessor prepared;
-    auto buffer = constantSignal (1, 1, input);
+    auto buffer = makeConstant (1, 1, input);
 
     prepared.run (lofi, { 0.0f, bits, 0.0f, 1.0f }, buffer);
 
@@ -116,7 +116,7 @@ TEST_P (LoFiDust, DrawsOncePerChannelPerSampleLeftFirst)
     auto& state = prepared.processor.fillingState;
 
     // Silence holds 0, so the output is the noise alone.
-    auto buffer = constantSignal (channels, 300, 0.0f);
+    auto buffer = makeConstant (channels, 300, 0.0f);
     auto expected = buffer;
     auto r = state.randomState;
 
@@ -126,7 +126,7 @@ TEST_P (LoFiDust, DrawsOncePerChannelPerSampleLeftFirst)
 
     prepared.run (lofi, { 0.0f, 0.0f, dust, 1.0f }, buffer, 64);
 
-    EXPECT_EQ ("", firstDifference (expected, buffer));
+    expectSameAudio (buffer, expected);
     EXPECT_EQ (r, state.randomState);
 }
 
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P (Channels, LoFiDust, testing::Values (DustCase { 1, 0.0
 TEST (LoFi, DustZeroAddsNothing)
 {
     PreparedProcessor prepared;
-    auto buffer = noiseSignal (2, 500, 0.9f);
+    auto buffer = makeNoise (2, 500, 0.9f);
     auto expected = buffer;
 
     for (int ch = 0; ch < 2; ++ch)
@@ -148,7 +148,7 @@ TEST (LoFi, DustZeroAddsNothing)
 
     prepared.run (lofi, { 0.0f, 0.0f, 0.0f, 1.0f }, buffer);
 
-    EXPECT_EQ ("", firstDifference (expected, buffer));
+    expectSameAudio (buffer, expected);
 }
 
 TEST (LoFi, TheFirstSampleAfterAResetIsACapture)
@@ -157,7 +157,7 @@ TEST (LoFi, TheFirstSampleAfterAResetIsACapture)
     auto& state = prepared.processor.fillingState;
     const Controls longestHold { 1.0f, 0.0f, 0.0f, 1.0f };
 
-    auto before = constantSignal (2, 10, 0.25f);
+    auto before = makeConstant (2, 10, 0.25f);
     prepared.run (lofi, longestHold, before);
     ASSERT_EQ (81 - 9, state.holdCounterLeft);
 
@@ -165,11 +165,11 @@ TEST (LoFi, TheFirstSampleAfterAResetIsACapture)
     EXPECT_EQ (0, state.holdCounterLeft);
     EXPECT_EQ (0, state.holdCounterRight);
 
-    auto after = constantSignal (2, 81, 0.5f);
+    auto after = makeConstant (2, 81, 0.5f);
     auto expected = after;
     prepared.run (lofi, longestHold, after);
 
-    EXPECT_EQ ("", firstDifference (expected, after));
+    expectSameAudio (after, expected);
 }
 
 TEST (LoFi, TwoRecordsDrivenAlikeMakeTheSameDustAcrossResets)
@@ -180,11 +180,11 @@ TEST (LoFi, TwoRecordsDrivenAlikeMakeTheSameDustAcrossResets)
 
     const auto driveBoth = [&] (juce::int64 seed)
     {
-        auto first = noiseSignal (2, 700, 0.5f, seed);
+        auto first = makeNoise (2, 700, 0.5f, seed);
         auto second = first;
         prepared.run (processor.fillingState, lofi, dusty, first);
         prepared.run (processor.breadOneFillingState, lofi, dusty, second);
-        EXPECT_EQ ("", firstDifference (first, second));
+        expectSameAudio (second, first);
     };
 
     driveBoth (1);
@@ -284,7 +284,7 @@ TEST_P (LongLineWriteBack, FeedsItsWetSignalBackAtTheFeedbackGain)
     const auto [type, feedback, lineOverOutput] = GetParam();
     PreparedProcessor prepared (48000.0);
     const auto& line = prepared.processor.fillingState.bufferLeft;
-    const auto input = noiseSignal (1, 9600, 0.25f);
+    const auto input = makeNoise (1, 9600, 0.25f);
     auto buffer = input;
 
     prepared.run (type, { 0.0f, 0.5f, feedback, 1.0f }, buffer);

@@ -40,7 +40,7 @@ TEST_P (RingModCarrier, ShapeZeroMultipliesByAPureSine)
     const auto [frequency, hertz] = GetParam();
     constexpr double sampleRate = 48000.0;
     PreparedProcessor prepared (sampleRate);
-    auto buffer = constantSignal (2, 4800, 1.0f);
+    auto buffer = makeConstant (2, 4800, 1.0f);
 
     prepared.run (ringMod, { frequency, 0.0f, 0.0f, 1.0f }, buffer);
 
@@ -64,7 +64,7 @@ TEST (RingMod, StereoZeroSharesTheCarrierAndStereoOneInvertsIt)
     {
         SCOPED_TRACE (shape);
         PreparedProcessor prepared;
-        auto input = noiseSignal (2, 4000, 0.9f);
+        auto input = makeNoise (2, 4000, 0.9f);
         copyLeftToRight (input);
 
         auto shared = input;
@@ -101,12 +101,12 @@ TEST_P (OrbitWithoutDepth, PassesTheInput)
 {
     const auto [rate, stereo, amount] = GetParam();
     PreparedProcessor prepared;
-    const auto input = noiseSignal (2, 4000, 1.9f);
+    const auto input = makeNoise (2, 4000, 1.9f);
     auto buffer = input;
 
     prepared.run (orbit, { rate, 0.0f, stereo, amount }, buffer);
 
-    EXPECT_EQ ("", firstDifference (input, buffer));
+    expectSameAudio (buffer, input);
 }
 
 INSTANTIATE_TEST_SUITE_P (Settings, OrbitWithoutDepth, testing::Values (OrbitCase { 0.0f, 0.0f, 1.0f },
@@ -118,7 +118,7 @@ TEST (Orbit, FullDepthAndStereoOneAlternateTheChannelsGains)
 {
     // Rate 1 is 16 Hz: two full cycles in 6000 samples at 48 kHz.
     PreparedProcessor prepared (48000.0);
-    auto buffer = constantSignal (2, 6000, 1.0f);
+    auto buffer = makeConstant (2, 6000, 1.0f);
 
     prepared.run (orbit, { 1.0f, 1.0f, 1.0f, 1.0f }, buffer);
 
@@ -145,7 +145,7 @@ TEST_P (WavefoldSymmetry, FoldsSilenceToSilence)
         {
             SCOPED_TRACE (juce::String (folds) + " folds, " + juce::String (tone) + " tone");
             PreparedProcessor prepared;
-            auto buffer = constantSignal (2, 2000, 0.0f);
+            auto buffer = makeConstant (2, 2000, 0.0f);
 
             prepared.run (wavefold, { folds, symmetry, tone, 1.0f }, buffer);
 
@@ -161,13 +161,13 @@ TEST_P (WavefoldSymmetry, StaysWithinTheFoldsPeakAndDecaysToSilence)
 
     // The fold's peak is 0.5 + |bias|/π, bias 1.5·(symmetry − 0.5) being within ±π/2.
     const auto peak = 0.5f + (float) (std::abs (1.5 * (symmetry - 0.5)) / juce::MathConstants<double>::pi);
-    auto loud = noiseSignal (2, 4000, 2.0f);
+    auto loud = makeNoise (2, 4000, 2.0f);
     prepared.run (wavefold, { 1.0f, symmetry, 1.0f, 1.0f }, loud);
     EXPECT_LE (largestMagnitude (loud, 0, 0, 4000), peak + 1.0e-6f);
     EXPECT_LE (largestMagnitude (loud, 1, 0, 4000), peak + 1.0e-6f);
 
     // At tone 0 the low-pass sits at 180 Hz: 4800 samples take it down by far more than 20 decades.
-    auto silence = constantSignal (2, 4800, 0.0f);
+    auto silence = makeConstant (2, 4800, 0.0f);
     prepared.run (wavefold, { 1.0f, symmetry, 0.0f, 1.0f }, silence);
     EXPECT_LT (largestMagnitude (silence, 0, 4700, 4800), 1.0e-20f);
     EXPECT_LT (largestMagnitude (silence, 1, 4700, 4800), 1.0e-20f);
@@ -240,7 +240,7 @@ TEST_P (ResonatorDecay, FeedsBackItsDampedSignalAtPoint96OfTheDecay)
     const auto& line = prepared.processor.fillingState.resonatorLeft;
 
     // Fewer samples than the line holds, so sample i is still at index i.
-    const auto input = noiseSignal (1, 4000, 0.5f);
+    const auto input = makeNoise (1, 4000, 0.5f);
     auto buffer = input;
     prepared.run (resonator, { 0.7f, decay, 0.3f, 1.0f }, buffer);
 
@@ -274,17 +274,17 @@ TEST_P (OscillatorTypeSwitch, ComingBackStartsFromSilenceAndPhaseZero)
     const Controls controls { 0.4f, 0.7f, 0.3f, 1.0f };
     PreparedProcessor used, fresh;
 
-    auto warmUp = noiseSignal (2, 3000, 0.8f, 1);
+    auto warmUp = makeNoise (2, 3000, 0.8f, 1);
     used.run (type, controls, warmUp);
-    auto between = noiseSignal (2, 300, 0.8f, 2);
+    auto between = makeNoise (2, 300, 0.8f, 2);
     used.run (inBetween, controls, between);
 
-    auto again = noiseSignal (2, 2000, 0.8f, 3);
+    auto again = makeNoise (2, 2000, 0.8f, 3);
     auto reference = again;
     used.run (type, controls, again);
     fresh.run (type, controls, reference);
 
-    EXPECT_EQ ("", firstDifference (reference, again));
+    expectSameAudio (again, reference);
 }
 
 INSTANTIATE_TEST_SUITE_P (Sequences, OscillatorTypeSwitch,
