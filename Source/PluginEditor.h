@@ -1,9 +1,113 @@
 #pragma once
 
 #include "PluginProcessor.h"
+#include "VortelinLookAndFeel.h"
 
-class VortelinAudioProcessorEditor : public juce::GenericAudioProcessorEditor
+#include <array>
+#include <memory>
+
+/** The plug-in window: three plates of controls on the background picture, the recipe row, the
+    finishing controls and the input and output meters.
+
+    Everything runs on the message thread. The controls follow the parameters through JUCE's
+    attachments; a 33 ms timer moves the meters and keeps the mode buttons in step with breadMode.
+*/
+class VortelinAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                     public juce::Timer
 {
 public:
-    explicit VortelinAudioProcessorEditor (VortelinAudioProcessor& p) : juce::GenericAudioProcessorEditor (p) {}
+    explicit VortelinAudioProcessorEditor (VortelinAudioProcessor&);
+    ~VortelinAudioProcessorEditor() override;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    /** One meter tick: takes the processor's peaks, moves the meters, follows breadMode, repaints. */
+    void timerCallback() override;
+
+    /** A meter's level readout: "-inf dB" below 0.001, else the level in decibels to one decimal. */
+    static juce::String meterReadout (float gain);
+
+    //==============================================================================
+    // What the buttons and the recipe box do.
+
+    /** Sets breadMode: 0 link, 1 mirror, 2 free. */
+    void setBreadMode (int mode);
+    /** Copies the Bread 2 controls to Bread 1 and switches to free. */
+    void copyBreadTwoToOne();
+    /** Copies the Bread 1 controls to Bread 2 and switches to free. */
+    void copyBreadOneToTwo();
+    /** Exchanges the Bread 1 and Bread 2 controls and switches to free. */
+    void swapBreads();
+    /** Makes up a new recipe from the processor's random engine and shows "chef's choice". */
+    void randomiseRecipe();
+    /** Steps presetIndex by step around the sixteen recipes, applies it and shows its name. */
+    void choosePreset (int step);
+    /** Applies the recipe picked from the list of presetBox. */
+    void presetBoxChanged();
+
+    /** Opens the native dialog for saving the current settings as a recipe file. */
+    void openSaveDialog();
+    /** Opens the native dialog for loading a recipe file. */
+    void openLoadDialog();
+    /** Writes the current settings to file (what the save dialog does with the chosen file). */
+    void saveRecipeTo (const juce::File& file);
+    /** Reads a recipe file into the parameters (what the load dialog does with the chosen file). */
+    void loadRecipeFrom (const juce::File& file);
+
+    //==============================================================================
+    // The order of these members matters: the look-and-feel outlives every component that uses
+    // it, and each attachment is destroyed before the control it is attached to. They are public
+    // so the in-process tests can drive and inspect the window as a user would see it.
+
+    VortelinAudioProcessor& audioProcessor;
+    VortelinLookAndFeel editorLookAndFeel;
+    juce::Image backgroundImage;
+    juce::Image logoImage;
+
+    juce::ComboBox breadOneTypeBox, breadTwoTypeBox, fillingTypeBox;
+    std::array<juce::Slider, 3> leftKnobs, rightKnobs;
+    std::array<juce::Slider, 4> fillKnobs;
+    juce::Slider toastKnob, biteKnob, outputKnob;
+    std::array<juce::Label, 3> leftKnobLabels, rightKnobLabels;
+    std::array<juce::Label, 4> fillKnobLabels;
+    juce::Label toastLabel, biteLabel, outputLabel;
+    juce::ComboBox presetBox;
+    juce::TextButton copyTwoToOneButton, linkButton, mirrorButton, freeButton, copyOneToTwoButton, swapButton;
+    juce::TextButton diceButton;
+    juce::TextButton previousPresetButton, nextPresetButton;
+    juce::TextButton saveButton, loadButton;
+
+    using ComboBoxAttachment = juce::AudioProcessorValueTreeState::ComboBoxAttachment;
+    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
+
+    std::unique_ptr<ComboBoxAttachment> breadOneTypeAttachment, breadTwoTypeAttachment, fillingTypeAttachment;
+    std::array<std::unique_ptr<SliderAttachment>, 3> leftAttachments, rightAttachments;
+    std::array<std::unique_ptr<SliderAttachment>, 4> fillAttachments;
+    std::unique_ptr<SliderAttachment> toastAttachment, biteAttachment, outputAttachment;
+
+    std::unique_ptr<juce::FileChooser> fileChooser;
+    int presetIndex = 0;
+
+    // Meter channels: 0 input left, 1 input right, 2 output left, 3 output right.
+    std::array<float, 4> meterLevels {}, meterHolds {};
+    std::array<int, 4> meterHoldTicks {}, meterClipTicks {};
+
+private:
+    void initialiseKnob (juce::Slider& knob, juce::Label& caption, const juce::String& text);
+    void updateControlNames();
+    void drawMeter (juce::Graphics& g, juce::Rectangle<float> area, int firstChannel, const juce::String& caption);
+
+    /** The charcoal ground with the background picture stretched over it, drawn once per picture
+        and pixel size, so the thirty repaints a second copy pixels instead of resampling the
+        full-size picture. */
+    struct BackgroundLayer
+    {
+        const juce::Image& get (const juce::Image& picture, int width, int height);
+
+        juce::Image picture, layer;
+    };
+
+    BackgroundLayer backgroundLayer;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VortelinAudioProcessorEditor)
 };

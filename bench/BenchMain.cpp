@@ -1,11 +1,12 @@
 #include <benchmark/benchmark.h>
-#include <juce_events/juce_events.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include "RecipeBenchmarks.h"
 
+// The processor's parameter tree runs a timer and the editor benchmarks need fonts, so the
+// benchmarks share one main that brings JUCE up around them.
 int main (int argc, char** argv)
 {
-    // The processor's parameter tree runs a timer, which needs JUCE's message machinery.
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
 
     registerRecipeBenchmarks();

@@ -292,8 +292,8 @@ TEST_F (PipelineTest, TheLimiterHoldsEverySampleAtMinusOnedBFS)
 {
     const auto ceilingAndOneStep = std::nextafter (limiterCeiling, 1.0f);
 
-    // A filter bread at amount 0 passes full-scale noise; an echo bread with full feedback and
-    // mix overshoots up to its clamp.
+    // A filter bread at amount 0 and a filling at amount 0 pass full-scale noise; an echo bread
+    // with full feedback and mix overshoots up to its clamp.
     struct Case { int breadType; float left2, left3, bite; };
     const Case cases[] { { 0, 0.5f, 0.0f, 0.0f }, { 0, 0.5f, 0.0f, 1.0f }, { 3, 1.0f, 1.0f, 0.5f } };
 
@@ -301,7 +301,7 @@ TEST_F (PipelineTest, TheLimiterHoldsEverySampleAtMinusOnedBFS)
     {
         SCOPED_TRACE (testing::Message() << "bread " << c.breadType << ", bite " << c.bite);
         setParameters (processor, { { "breadType", (float) c.breadType }, { "left1", 0.0f }, { "left2", c.left2 },
-                                    { "left3", c.left3 }, { "bite", c.bite }, { "output", 6.0f } });
+                                    { "left3", c.left3 }, { "fill4", 0.0f }, { "bite", c.bite }, { "output", 6.0f } });
         prepare();
 
         auto buffer = makeNoise (2, 8192, 1.0f);

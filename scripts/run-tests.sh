@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test: in-process and host-level, under a virtual X display.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/build.sh
+cd build
+xvfb-run -a ctest --output-on-failure "$@"

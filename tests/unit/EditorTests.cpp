@@ -1,0 +1,686 @@
+#include "EditorFixture.h"
+#include "ParameterRecorder.h"
+
+#include <cmath>
+
+namespace
+{
+    using Editor = VortelinAudioProcessorEditor;
+
+    using EditorTest = EditorFixture;
+
+    /** Every child of the window with its place on the 1672 x 941 design grid. */
+    std::vector<std::pair<juce::Component*, juce::Rectangle<int>>> gridLayout (Editor& e)
+    {
+        std::vector<std::pair<juce::Component*, juce::Rectangle<int>>> layout {
+            { &e.breadOneTypeBox, { 116, 252, 294, 58 } },
+            { &e.breadTwoTypeBox, { 1264, 252, 294, 58 } },
+            { &e.fillingTypeBox, { 677, 252, 318, 58 } },
+            { &e.copyTwoToOneButton, { 548, 570, 118, 30 } },
+            { &e.linkButton, { 674, 570, 74, 30 } },
+            { &e.mirrorButton, { 756, 570, 88, 30 } },
+            { &e.freeButton, { 852, 570, 70, 30 } },
+            { &e.copyOneToTwoButton, { 930, 570, 118, 30 } },
+            { &e.swapButton, { 1056, 570, 78, 30 } },
+            { &e.diceButton, { 415, 675, 62, 62 } },
+            { &e.previousPresetButton, { 515, 677, 40, 52 } },
+            { &e.presetBox, { 561, 677, 315, 52 } },
+            { &e.nextPresetButton, { 882, 677, 40, 52 } },
+            { &e.saveButton, { 606, 750, 100, 30 } },
+            { &e.loadButton, { 742, 750, 100, 30 } },
+            { &e.toastKnob, { 973, 650, 112, 116 } },
+            { &e.toastLabel, { 973, 772, 112, 28 } },
+            { &e.biteKnob, { 1127, 620, 152, 146 } },
+            { &e.biteLabel, { 1148, 772, 110, 28 } },
+            { &e.outputKnob, { 1425, 772, 203, 30 } },
+            { &e.outputLabel, { 1328, 772, 88, 30 } },
+        };
+
+        const int leftColumns[] { 62, 201, 340 }, rightColumns[] { 1210, 1349, 1488 };
+        const int fillColumns[] { 557, 704, 851, 998 };
+
+        const auto addKnob = [&layout] (juce::Slider& knob, juce::Label& caption, int x)
+        {
+            layout.push_back ({ &knob, { x, 340, 120, 132 } });
+            layout.push_back ({ &caption, { x, 477, 120, 30 } });
+        };
+
+        for (size_t i = 0; i < 3; ++i)
+        {
+            addKnob (e.leftKnobs[i], e.leftKnobLabels[i], leftColumns[i]);
+            addKnob (e.rightKnobs[i], e.rightKnobLabels[i], rightColumns[i]);
+        }
+
+        for (size_t i = 0; i < 4; ++i)
+            addKnob (e.fillKnobs[i], e.fillKnobLabels[i], fillColumns[i]);
+
+        return layout;
+    }
+
+    /** The fifteen sliders with the parameters they are attached to. */
+    std::vector<std::pair<juce::Slider*, juce::String>> attachedSliders (Editor& e)
+    {
+        std::vector<std::pair<juce::Slider*, juce::String>> sliders;
+
+        for (size_t i = 0; i < 3; ++i)
+        {
+            sliders.push_back ({ &e.leftKnobs[i], "left" + juce::String (i + 1) });
+            sliders.push_back ({ &e.rightKnobs[i], "right" + juce::String (i + 1) });
+        }
+
+        for (size_t i = 0; i < 4; ++i)
+            sliders.push_back ({ &e.fillKnobs[i], "fill" + juce::String (i + 1) });
+
+        sliders.push_back ({ &e.toastKnob, "toast" });
+        sliders.push_back ({ &e.biteKnob, "bite" });
+        sliders.push_back ({ &e.outputKnob, "output" });
+        return sliders;
+    }
+
+    /** A row of captions as one text, such as "rate, depth, mix". */
+    template <size_t size>
+    juce::String captionsOf (const std::array<juce::Label, size>& labels)
+    {
+        juce::StringArray texts;
+
+        for (const auto& label : labels)
+            texts.add (label.getText());
+
+        return texts.joinIntoString (", ");
+    }
+
+    int brightness (juce::Colour c)
+    {
+        return juce::jmax ((int) c.getRed(), (int) c.getGreen(), (int) c.getBlue());
+    }
+}
+
+//==============================================================================
+TEST_F (EditorTest, OpensAtItsDefaultSizeAndResizesOnlyWithinItsLimitsAtTheFixedAspectRatio)
+{
+    EXPECT_EQ (editor->getWidth(), 1254);
+    EXPECT_EQ (editor->getHeight(), 706);
+    EXPECT_TRUE (editor->isResizable());
+    EXPECT_NE (editor->resizableCorner, nullptr);
+
+    auto* constrainer = editor->getConstrainer();
+    ASSERT_NE (constrainer, nullptr);
+    EXPECT_EQ (constrainer->getMinimumWidth(), 1170);
+    EXPECT_EQ (constrainer->getMinimumHeight(), 658);
+    EXPECT_EQ (constrainer->getMaximumWidth(), 1672);
+    EXPECT_EQ (constrainer->getMaximumHeight(), 941);
+    EXPECT_DOUBLE_EQ (constrainer->getFixedAspectRatio(), 1672.0 / 941.0);
+
+    const juce::Rectangle<int> screen (0, 0, 4000, 4000);
+    const struct { int width, height; } requests[] { { 3000, 2000 }, { 500, 300 }, { 1400, 700 } };
+
+    for (const auto& request : requests)
+    {
+        auto bounds = juce::Rectangle<int> (request.width, request.height);
+        constrainer->checkBounds (bounds, editor->getBounds(), screen, false, false, true, true);
+
+        EXPECT_GE (bounds.getWidth(), 1170);
+        EXPECT_LE (bounds.getWidth(), 1672);
+        EXPECT_GE (bounds.getHeight(), 658);
+        EXPECT_LE (bounds.getHeight(), 941);
+        // Whole pixels: the ratio holds to within one pixel of the height.
+        EXPECT_NEAR (bounds.getWidth() * 941.0 / 1672.0, bounds.getHeight(), 1.0)
+            << request.width << " x " << request.height;
+    }
+
+    EXPECT_TRUE (editor->isTimerRunning());
+    EXPECT_EQ (editor->getTimerInterval(), 33);
+}
+
+TEST_F (EditorTest, TypeBoxesAndRecipeBoxHoldTheirItemsAndComponentIds)
+{
+    EXPECT_EQ (editor->breadOneTypeBox.getComponentID(), "breadDisplay");
+    EXPECT_EQ (editor->breadTwoTypeBox.getComponentID(), "breadDisplay");
+    EXPECT_EQ (editor->fillingTypeBox.getComponentID(), "fillingDisplay");
+    EXPECT_EQ (editor->diceButton.getComponentID(), "recipeDice");
+    EXPECT_EQ (editor->presetBox.getComponentID(), "");
+
+    const std::pair<juce::ComboBox*, const juce::StringArray*> typeBoxes[] {
+        { &editor->breadOneTypeBox, &VortelinAudioProcessor::breadNames },
+        { &editor->breadTwoTypeBox, &VortelinAudioProcessor::breadNames },
+        { &editor->fillingTypeBox, &VortelinAudioProcessor::fillingNames },
+    };
+
+    for (const auto& [box, names] : typeBoxes)
+    {
+        ASSERT_EQ (box->getNumItems(), names->size());
+
+        for (int i = 0; i < names->size(); ++i)
+        {
+            EXPECT_EQ (box->getItemText (i), (*names)[i]);
+            EXPECT_EQ (box->getItemId (i), i + 1);
+        }
+
+        EXPECT_EQ (box->getJustificationType().getFlags(), juce::Justification::centred);
+    }
+
+    ASSERT_EQ (editor->presetBox.getNumItems(), 16);
+
+    for (int i = 0; i < 16; ++i)
+    {
+        EXPECT_EQ (editor->presetBox.getItemText (i), VortelinAudioProcessor::factoryPresets[(size_t) i].name);
+        EXPECT_EQ (editor->presetBox.getItemId (i), i + 1);
+    }
+
+    EXPECT_FALSE (editor->presetBox.isTextEditable());
+    EXPECT_EQ (editor->presetBox.getText(), "soft centre");
+    EXPECT_EQ (editor->presetIndex, 0);
+}
+
+TEST_F (EditorTest, RecipeBoxStartsFromTheProcessorsCurrentRecipeOrEmptyWhenThereIsNone)
+{
+    processor.applyPreset (10);
+    editor = std::make_unique<Editor> (processor);
+    EXPECT_EQ (editor->presetBox.getText(), "quiet deli");
+    EXPECT_EQ (editor->presetBox.getSelectedId(), 11);
+    EXPECT_EQ (editor->presetIndex, 10);
+
+    processor.currentPreset = 16;
+    editor = std::make_unique<Editor> (processor);
+    EXPECT_EQ (editor->presetBox.getText(), "");
+    EXPECT_EQ (editor->presetBox.getSelectedId(), 0);
+}
+
+TEST_F (EditorTest, ButtonsCarryTheirTextsTooltipsAndToggling)
+{
+    const struct { juce::TextButton* button; const char* text; const char* tooltip; bool toggles; } buttons[] {
+        { &editor->copyTwoToOneButton, "copy 2 > 1", "Copy Bread 2 settings to Bread 1, then switch to Free mode", false },
+        { &editor->linkButton, "link", "Bread 2 follows Bread 1 exactly", true },
+        { &editor->mirrorButton, "mirror", "Bread 2 mirrors Bread 1", true },
+        { &editor->freeButton, "free", "Adjust both Bread sections independently", true },
+        { &editor->copyOneToTwoButton, "copy 1 > 2", "Copy Bread 1 settings to Bread 2, then switch to Free mode", false },
+        { &editor->swapButton, "swap", "Swap Bread 1 and Bread 2 settings, then switch to Free mode", false },
+        { &editor->diceButton, "", "Randomise recipe", false },
+        { &editor->previousPresetButton, "\xe2\x80\xb9", "", false },
+        { &editor->nextPresetButton, "\xe2\x80\xba", "", false },
+        { &editor->saveButton, "save", "", false },
+        { &editor->loadButton, "load", "", false },
+    };
+
+    for (const auto& b : buttons)
+    {
+        const auto text = juce::String (juce::CharPointer_UTF8 (b.text));
+        EXPECT_EQ (b.button->getButtonText(), text);
+        EXPECT_EQ (b.button->getTooltip(), b.tooltip) << text;
+        EXPECT_EQ (b.button->getClickingTogglesState(), b.toggles) << text;
+        EXPECT_EQ (b.button->findColour (juce::TextButton::textColourOffId), Palette::cream) << text;
+        EXPECT_EQ (b.button->findColour (juce::TextButton::textColourOnId), Palette::cream) << text;
+        EXPECT_TRUE (b.button->isVisible()) << text;
+    }
+
+    // The die shows no text of its own but keeps its name.
+    EXPECT_EQ (editor->diceButton.getName(), juce::String (juce::CharPointer_UTF8 ("\xe2\x9a\x84  chef's choice")));
+}
+
+TEST_F (EditorTest, ButtonsRunTheirActions)
+{
+    processor.applyPreset (0);
+
+    click (editor->nextPresetButton);
+    click (editor->nextPresetButton);
+    EXPECT_EQ (editor->presetIndex, 2);
+    EXPECT_EQ (processor.currentPreset, 2);
+    EXPECT_EQ (editor->presetBox.getText(), "inside out");
+
+    click (editor->previousPresetButton);
+    click (editor->freeButton);
+    EXPECT_EQ (editor->presetIndex, 1);
+    EXPECT_EQ (juce::roundToInt (plainValue ("breadMode")), 2);
+}
+
+//==============================================================================
+TEST_F (EditorTest, ControlsFollowTheParametersAndWriteThem)
+{
+    for (const auto& [slider, id] : attachedSliders (*editor))
+    {
+        auto* parameter = processor.parameters.getParameter (id);
+        const auto target = id == "output" ? -7.5f : 0.25f;
+
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (target));
+        EXPECT_FLOAT_EQ ((float) slider->getValue(), target) << id;
+
+        const auto fromControl = id == "output" ? 3.0 : 0.75;
+        slider->setValue (fromControl, juce::sendNotificationSync);
+        EXPECT_FLOAT_EQ (plainValue (id), (float) fromControl) << id;
+    }
+
+    const std::pair<juce::ComboBox*, juce::String> boxes[] {
+        { &editor->breadOneTypeBox, "breadType" },
+        { &editor->breadTwoTypeBox, "breadType" },
+        { &editor->fillingTypeBox, "fillingType" },
+    };
+
+    for (const auto& [box, id] : boxes)
+    {
+        setPlainValue (id, 3.0f);
+        EXPECT_EQ (box->getSelectedItemIndex(), 3) << id;
+
+        box->setSelectedItemIndex (7, juce::sendNotificationSync);
+        EXPECT_EQ (juce::roundToInt (plainValue (id)), 7) << id;
+    }
+
+    EXPECT_EQ (editor->breadOneTypeBox.getSelectedItemIndex(), editor->breadTwoTypeBox.getSelectedItemIndex());
+}
+
+TEST_F (EditorTest, CaptionsFollowTheTypeChosenInEitherBreadBoxAndTheFillingBox)
+{
+    EXPECT_EQ (captionsOf (editor->leftKnobLabels), "cut, shape, amount");
+    EXPECT_EQ (captionsOf (editor->rightKnobLabels), "cut, shape, amount");
+    EXPECT_EQ (captionsOf (editor->fillKnobLabels), "grain, motion, feedback, amount");
+
+    const struct { juce::ComboBox* box; const char* type; const char* captions; } choices[] {
+        { &editor->breadOneTypeBox, "chorus", "rate, depth, mix" },
+        { &editor->breadTwoTypeBox, "echo", "time, feedback, mix" },
+        { &editor->breadTwoTypeBox, "chorus", "rate, depth, mix" },
+        { &editor->breadOneTypeBox, "ring mod", "frequency, shape, amount" },
+        { &editor->breadTwoTypeBox, "orbit", "rate, depth, amount" },
+    };
+
+    for (const auto& choice : choices)
+    {
+        choice.box->setSelectedItemIndex (VortelinAudioProcessor::breadNames.indexOf (choice.type),
+                                          juce::sendNotificationSync);
+
+        EXPECT_EQ (editor->breadOneTypeBox.getText(), choice.type);
+        EXPECT_EQ (editor->breadTwoTypeBox.getText(), choice.type);
+        EXPECT_EQ (captionsOf (editor->leftKnobLabels), choice.captions) << choice.type;
+        EXPECT_EQ (captionsOf (editor->rightKnobLabels), choice.captions) << choice.type;
+    }
+
+    editor->fillingTypeBox.setSelectedItemIndex (VortelinAudioProcessor::fillingNames.indexOf ("reverb"),
+                                                 juce::sendNotificationSync);
+    EXPECT_EQ (captionsOf (editor->fillKnobLabels), "space, damping, width, amount");
+
+    // A host change reaches the captions through the attachment too.
+    setPlainValue ("fillingType", (float) VortelinAudioProcessor::fillingNames.indexOf ("wavefold"));
+    EXPECT_EQ (captionsOf (editor->fillKnobLabels), "folds, symmetry, tone, amount");
+}
+
+TEST_F (EditorTest, CaptionsHaveTheirColoursAndTheBreadKnobsTheirLightTextBoxes)
+{
+    for (size_t i = 0; i < 3; ++i)
+    {
+        for (auto* knob : { &editor->leftKnobs[i], &editor->rightKnobs[i] })
+        {
+            EXPECT_EQ (knob->findColour (juce::Slider::textBoxTextColourId), juce::Colours::black);
+            EXPECT_EQ (knob->findColour (juce::Slider::textBoxBackgroundColourId), juce::Colour (0xd9f2e2c2));
+            EXPECT_EQ (knob->findColour (juce::Slider::textBoxOutlineColourId), juce::Colour (0x59743a18));
+        }
+
+        EXPECT_EQ (editor->leftKnobLabels[i].findColour (juce::Label::textColourId), Palette::charcoal);
+        EXPECT_EQ (editor->rightKnobLabels[i].findColour (juce::Label::textColourId), Palette::charcoal);
+    }
+
+    for (size_t i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ (editor->fillKnobs[i].findColour (juce::Slider::rotarySliderFillColourId), Palette::amber);
+        EXPECT_EQ (editor->fillKnobs[i].findColour (juce::Slider::textBoxTextColourId), juce::Colours::white);
+        EXPECT_EQ (editor->fillKnobs[i].findColour (juce::Slider::textBoxBackgroundColourId), juce::Colour (0xcc141312));
+        EXPECT_EQ (editor->fillKnobLabels[i].findColour (juce::Label::textColourId), Palette::cream);
+    }
+
+    EXPECT_EQ (editor->toastKnob.findColour (juce::Slider::rotarySliderFillColourId), Palette::amber);
+    EXPECT_NE (editor->biteKnob.findColour (juce::Slider::rotarySliderFillColourId), Palette::amber);
+
+    const std::pair<juce::Label*, const char*> finishing[] {
+        { &editor->toastLabel, "toast" }, { &editor->biteLabel, "bite" }, { &editor->outputLabel, "output" }
+    };
+
+    for (const auto& [label, text] : finishing)
+    {
+        EXPECT_EQ (label->getText(), text);
+        EXPECT_EQ (label->findColour (juce::Label::textColourId), Palette::cream);
+        EXPECT_FLOAT_EQ (label->getFont().getHeight(), 15.0f);
+    }
+}
+
+TEST_F (EditorTest, DoubleClickReturnsKnobsToTheMiddleAndTheOutputToZeroDecibelsInOneGesture)
+{
+    for (const auto& [slider, id] : attachedSliders (*editor))
+    {
+        const auto home = id == "output" ? 0.0 : 0.5;
+        EXPECT_TRUE (slider->isDoubleClickReturnEnabled()) << id;
+        EXPECT_DOUBLE_EQ (slider->getDoubleClickReturnValue(), home) << id;
+
+        slider->setValue (id == "output" ? -12.0 : 0.9, juce::sendNotificationSync);
+
+        ParameterRecorder recorder (processor);
+        doubleClick (*slider);
+        EXPECT_FLOAT_EQ (plainValue (id), (float) home) << id;
+        EXPECT_EQ (recorder.events(), ParameterRecorder::gestureOn (id.toStdString())) << id;
+    }
+}
+
+TEST_F (EditorTest, KnobsAreRotaryWithEditableTextBoxesAndTheOutputIsAHorizontalBar)
+{
+    for (const auto& [slider, id] : attachedSliders (*editor))
+    {
+        EXPECT_TRUE (slider->isTextBoxEditable()) << id;
+        EXPECT_TRUE (slider->isVisible()) << id;
+
+        if (id == "output")
+            continue;
+
+        const auto finishing = id == "toast" || id == "bite";
+        EXPECT_EQ (slider->getSliderStyle(), juce::Slider::RotaryHorizontalVerticalDrag) << id;
+        EXPECT_EQ (slider->getTextBoxPosition(), juce::Slider::TextBoxBelow) << id;
+        EXPECT_EQ (slider->getTextBoxWidth(), finishing ? 64 : 62) << id;
+        EXPECT_EQ (slider->getTextBoxHeight(), 17) << id;
+        EXPECT_EQ (slider->getNumDecimalPlacesToDisplay(), 2) << id;
+    }
+
+    auto& output = editor->outputKnob;
+    EXPECT_EQ (output.getSliderStyle(), juce::Slider::LinearHorizontal);
+    EXPECT_EQ (output.getTextBoxPosition(), juce::Slider::TextBoxRight);
+    EXPECT_EQ (output.getTextBoxWidth(), 68);
+    EXPECT_EQ (output.getTextBoxHeight(), 22);
+    EXPECT_EQ (output.getNumDecimalPlacesToDisplay(), 1);
+    EXPECT_EQ (output.getTextValueSuffix(), " dB");
+    EXPECT_EQ (output.getTextFromValue (-3.5), "-3.5 dB");
+}
+
+//==============================================================================
+TEST_F (EditorTest, LayoutPutsEveryChildOnItsGridPlaceAtEverySize)
+{
+    editor->setSize (1672, 941);
+
+    for (const auto& [child, grid] : gridLayout (*editor))
+        EXPECT_EQ (child->getBounds(), grid) << child->getName() << " " << grid.toString();
+
+    // Smaller sizes scale each grid value on its own and round halves to even.
+    for (const auto& [width, height] : { std::pair { 1254, 706 }, std::pair { 1170, 658 } })
+    {
+        editor->setSize (width, height);
+        const auto sx = (float) width / 1672.0f;
+        const auto sy = (float) height / 941.0f;
+
+        for (const auto& [child, grid] : gridLayout (*editor))
+        {
+            const juce::Rectangle<int> expected (juce::roundToInt (sx * (float) grid.getX()),
+                                                 juce::roundToInt (sy * (float) grid.getY()),
+                                                 juce::roundToInt (sx * (float) grid.getWidth()),
+                                                 juce::roundToInt (sy * (float) grid.getHeight()));
+            EXPECT_EQ (child->getBounds(), expected) << width << " x " << height << ": " << grid.toString();
+        }
+    }
+
+    editor->setSize (1254, 706);
+    EXPECT_EQ (editor->breadOneTypeBox.getBounds(), juce::Rectangle<int> (87, 189, 220, 44));
+
+    editor->setSize (1170, 658);
+    EXPECT_EQ (editor->presetBox.getBounds(), juce::Rectangle<int> (393, 473, 220, 36));
+}
+
+//==============================================================================
+TEST_F (EditorTest, MetersRiseAtOnceAndFallByTheirFactorPerTick)
+{
+    processor.outputPeakLeft.store (1.0f);
+    tick();
+    EXPECT_FLOAT_EQ (editor->meterLevels[2], 1.0f);
+    EXPECT_EQ (processor.outputPeakLeft.load(), 0.0f);   // taken, not left for the next tick
+
+    for (int n = 1; n <= 30; ++n)
+    {
+        tick();
+        EXPECT_NEAR (editor->meterLevels[2], std::pow (0.86f, (float) n), 1.0e-6f) << n;
+    }
+
+    // Only the channel that had the peak moved.
+    EXPECT_EQ (editor->meterLevels[0], 0.0f);
+    EXPECT_EQ (editor->meterLevels[1], 0.0f);
+    EXPECT_EQ (editor->meterLevels[3], 0.0f);
+
+    // A new peak above the falling level takes over at once.
+    processor.outputPeakLeft.store (0.4f);
+    tick();
+    EXPECT_FLOAT_EQ (editor->meterLevels[2], 0.4f);
+}
+
+TEST_F (EditorTest, PeakHoldStaysThirtySixTicksThenFallsAndClipLastsFortyFiveTicks)
+{
+    processor.inputPeakRight.store (1.0f);
+    tick();
+    EXPECT_FLOAT_EQ (editor->meterHolds[1], 1.0f);
+    EXPECT_EQ (editor->meterHoldTicks[1], 36);
+    EXPECT_EQ (editor->meterClipTicks[1], 45);
+
+    for (int n = 1; n <= 36; ++n)
+    {
+        tick();
+        EXPECT_FLOAT_EQ (editor->meterHolds[1], 1.0f) << n;
+        EXPECT_EQ (editor->meterClipTicks[1], 45 - n) << n;
+    }
+
+    for (int n = 1; n <= 9; ++n)
+    {
+        tick();
+        EXPECT_NEAR (editor->meterHolds[1], std::pow (0.94f, (float) n), 1.0e-6f) << n;
+    }
+
+    EXPECT_EQ (editor->meterClipTicks[1], 0);
+    tick();
+    EXPECT_EQ (editor->meterClipTicks[1], 0);
+}
+
+TEST_F (EditorTest, ClipStartsAtTheThresholdAndAnEqualPeakRearmsTheHold)
+{
+    processor.inputPeakLeft.store (0.998f);
+    tick();
+    EXPECT_EQ (editor->meterClipTicks[0], 0);
+
+    processor.inputPeakLeft.store (0.999f);
+    tick();
+    EXPECT_EQ (editor->meterClipTicks[0], 45);
+
+    tick (10);
+    EXPECT_EQ (editor->meterHoldTicks[0], 26);
+    processor.inputPeakLeft.store (0.999f);
+    tick();
+    EXPECT_EQ (editor->meterHoldTicks[0], 36);
+}
+
+TEST_F (EditorTest, MeterReadoutShowsDecibelsToOneDecimalOrMinusInfinity)
+{
+    EXPECT_EQ (Editor::meterReadout (0.0f), "-inf dB");
+    EXPECT_EQ (Editor::meterReadout (0.0009f), "-inf dB");
+    EXPECT_EQ (Editor::meterReadout (0.001f), "-60.0 dB");
+    EXPECT_EQ (Editor::meterReadout (1.0f), "0.0 dB");
+    EXPECT_TRUE (Editor::meterReadout (0.5f).startsWith ("-6.0"));
+    EXPECT_EQ (Editor::meterReadout (2.0f), "6.0 dB");
+}
+
+TEST_F (EditorTest, MeterBarLightsSegmentsUpToTheLevelAndDrawsTheHoldMarker)
+{
+    // At the full size one canvas unit is one pixel. The "out" meter's bar rows, from its frame
+    // (1328, 656, 300, 76) less the margins, the header strip and the "L"/"R" captions:
+    // x from 1350, 272 wide; rows centred at y 690 (L) and 714 (R).
+    editor->setSize (1672, 941);
+    const auto segmentCentre = [] (int i) { return juce::roundToInt (1350.0f + 272.0f * (float) i / 28.0f + 4.0f); };
+
+    // A steady level of 0.5 (about -6 dB) fills 0.8997 of the bar: segments 0 to 25.
+    processor.outputPeakLeft.store (0.5f);
+    tick();
+    auto image = paintedEditor();
+
+    for (int i = 0; i < 28; ++i)
+    {
+        const auto lit = brightness (image.getPixelAt (segmentCentre (i), 690));
+        const auto dark = brightness (image.getPixelAt (segmentCentre (i), 714));
+        if (i <= 25)
+            EXPECT_GT (lit, 180) << "segment " << i;
+        else
+            EXPECT_LT (lit, 100) << "segment " << i;
+
+        EXPECT_LT (dark, 100) << "segment " << i;
+    }
+
+    // A full-scale peak puts the marker at the bar's right end, orangered while the clip lasts.
+    processor.outputPeakRight.store (1.0f);
+    tick (3);
+    image = paintedEditor();
+    EXPECT_EQ (image.getPixelAt (1620, 714), juce::Colours::orangered);
+    EXPECT_EQ (image.getPixelAt (1621, 714), juce::Colours::orangered);
+
+    editor->meterClipTicks[3] = 0;
+    image = paintedEditor();
+    EXPECT_EQ (image.getPixelAt (1620, 714), Palette::cream);
+}
+
+TEST_F (EditorTest, SilentMetersShowNoSegmentsAndNoMarker)
+{
+    editor->setSize (1672, 941);
+    processor.inputPeakLeft.store (0.0005f);
+    tick();
+    const auto image = paintedEditor();
+
+    for (int x = 84; x < 356; ++x)
+        for (const int y : { 690, 714 })
+            ASSERT_LT (brightness (image.getPixelAt (x, y)), 100) << x << ", " << y;
+}
+
+//==============================================================================
+TEST_F (EditorTest, ModeButtonsAndBreadTwoKnobsFollowTheBreadMode)
+{
+    const struct { int mode; bool link, mirror, free; } cases[] {
+        { 2, false, false, true }, { 1, false, true, false }, { 0, true, false, false }, { 2, false, false, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        setPlainValue ("breadMode", (float) c.mode);
+        tick();
+
+        EXPECT_EQ (editor->linkButton.getToggleState(), c.link) << c.mode;
+        EXPECT_EQ (editor->mirrorButton.getToggleState(), c.mirror) << c.mode;
+        EXPECT_EQ (editor->freeButton.getToggleState(), c.free) << c.mode;
+
+        for (auto& knob : editor->rightKnobs)
+        {
+            EXPECT_EQ (knob.isEnabled(), c.mode == 2) << c.mode;
+            EXPECT_FLOAT_EQ (knob.getAlpha(), c.mode == 2 ? 1.0f : 0.8f) << c.mode;
+        }
+
+        for (auto& knob : editor->leftKnobs)
+            EXPECT_TRUE (knob.isEnabled());
+    }
+}
+
+TEST_F (EditorTest, ClickingTheModeAlreadyOnLeavesItOnAfterTheNextTick)
+{
+    setPlainValue ("breadMode", 1.0f);
+    tick();
+
+    click (editor->mirrorButton);
+    EXPECT_FALSE (editor->mirrorButton.getToggleState());   // the click toggled it off ...
+    tick();
+
+    EXPECT_EQ (juce::roundToInt (plainValue ("breadMode")), 1);
+    EXPECT_TRUE (editor->mirrorButton.getToggleState());    // ... and the tick turned it back on
+    EXPECT_FALSE (editor->linkButton.getToggleState());
+    EXPECT_FALSE (editor->freeButton.getToggleState());
+}
+
+//==============================================================================
+TEST_F (EditorTest, PaintDrawsTheBackgroundAsIfStretchedOnEveryFrameAtEverySize)
+{
+    // A picture with detail on every pixel shows any difference in resampling.
+    juce::Image picture (juce::Image::RGB, 1672, 941, false);
+    juce::Random random (7);
+
+    for (int y = 0; y < picture.getHeight(); ++y)
+        for (int x = 0; x < picture.getWidth(); ++x)
+            picture.setPixelAt (x, y, juce::Colour ((juce::uint32) random.nextInt() | 0xff000000u));
+
+    editor->backgroundImage = picture;
+
+    for (const auto& [width, height] : { std::pair { 1254, 706 }, std::pair { 1672, 941 }, std::pair { 1170, 658 } })
+    {
+        editor->setSize (width, height);
+
+        juce::Image reference (juce::Image::ARGB, width, height, true);
+        {
+            juce::Graphics g (reference);
+            g.drawImage (picture, reference.getBounds().toFloat());
+        }
+
+        // Twice: the second frame comes from the kept copy.
+        for (int frame = 0; frame < 2; ++frame)
+        {
+            const auto image = paintedEditor();
+            const auto sy = (float) height / 941.0f;
+
+            // The band between the titles and the meters holds only the picture.
+            for (int y = juce::roundToInt (250.0f * sy); y < juce::roundToInt (630.0f * sy); y += 7)
+                for (int x = 0; x < width; x += 3)
+                    ASSERT_EQ (image.getPixelAt (x, y), reference.getPixelAt (x, y))
+                        << width << " x " << height << " at " << x << ", " << y;
+        }
+    }
+}
+
+TEST_F (EditorTest, PaintWithoutPicturesStillPaintsOnCharcoal)
+{
+    editor->setSize (1672, 941);
+    editor->backgroundImage = {};
+    editor->logoImage = {};
+    processor.inputPeakLeft.store (0.5f);
+    tick();
+
+    const auto image = paintedEditor();
+
+    EXPECT_EQ (image.getPixelAt (836, 400), Palette::charcoal);
+    EXPECT_EQ (image.getPixelAt (150, 110), Palette::charcoal);   // where the logo would be
+
+    // The title and the meters still appear.
+    auto brightestInTitle = 0;
+    for (int x = 560; x < 1120; ++x)
+        brightestInTitle = juce::jmax (brightestInTitle, brightness (image.getPixelAt (x, 111)));
+
+    EXPECT_GT (brightestInTitle, 150);
+    EXPECT_GT (brightness (image.getPixelAt (juce::roundToInt (84.0f + 4.0f), 690)), 180);
+}
+
+TEST_F (EditorTest, LogoIsDrawnFromItsMiddlePartInsideItsCorner)
+{
+    editor->setSize (1672, 941);
+    editor->backgroundImage = {};
+
+    // A logo that is white only inside its middle part (297, 198, 1388, 365).
+    juce::Image logo (juce::Image::RGB, 1983, 793, true);
+    {
+        juce::Graphics g (logo);
+        g.setColour (juce::Colours::white);
+        g.fillRect (297, 198, 1388, 365);
+    }
+    editor->logoImage = logo;
+
+    const auto image = paintedEditor();
+
+    // Centred in (70, 85, 248, 60) at one scale, 60 / 365, the middle part is about 228 x 60.
+    const auto drawnWidth = 1388.0f * 60.0f / 365.0f;
+    const auto left = 70.0f + (248.0f - drawnWidth) / 2.0f;
+
+    EXPECT_EQ (image.getPixelAt (194, 115), juce::Colours::white);
+    EXPECT_EQ (image.getPixelAt (juce::roundToInt (left) + 2, 87), juce::Colours::white);
+    EXPECT_EQ (image.getPixelAt (juce::roundToInt (left) - 3, 115), Palette::charcoal);
+    EXPECT_EQ (image.getPixelAt (juce::roundToInt (left + drawnWidth) + 3, 115), Palette::charcoal);
+    EXPECT_EQ (image.getPixelAt (194, 82), Palette::charcoal);
+}
+
+TEST_F (EditorTest, ClosingTheEditorLeavesTheProcessorAndItsLookAndFeelUntouched)
+{
+    editor->setSize (1672, 941);
+    tick();
+    editor.reset();
+
+    EXPECT_EQ (processor.getActiveEditor(), nullptr);
+    editor = std::make_unique<Editor> (processor);
+    EXPECT_EQ (editor->meterLevels[0], 0.0f);
+    EXPECT_EQ (&editor->getLookAndFeel(), &editor->editorLookAndFeel);
+    EXPECT_EQ (&editor->leftKnobs[0].getLookAndFeel(), &editor->editorLookAndFeel);
+}

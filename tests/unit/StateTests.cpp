@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "PluginProcessor.h"
+
+namespace
+{
+    constexpr juce::uint32 stateMagic = 0x21324356;   // "VC2!"
+
+    juce::MemoryBlock savedState (VortelinAudioProcessor& processor)
+    {
+        juce::MemoryBlock block;
+        processor.getStateInformation (block);
+        return block;
+    }
+
+    /** A state block in the host format, with room to falsify any header field. */
+    juce::MemoryBlock makeBlock (const juce::String& text, juce::uint32 magic = stateMagic,
+                                 std::optional<juce::uint32> lengthField = {})
+    {
+        const auto utf8 = text.toStdString();
+        juce::MemoryBlock block;
+        juce::MemoryOutputStream out (block, false);
+        out.writeInt ((int) magic);
+        out.writeInt ((int) lengthField.value_or ((juce::uint32) utf8.size()));
+        out.write (utf8.data(), utf8.size());
+        out.writeByte (0);
+        out.flush();
+        return block;
+    }
+
+    juce::String stateXml (const juce::String& rootTag, const juce::String& params, const juce::String& rootAttributes = {})
+    {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <" + rootTag + rootAttributes + ">" + params + "</" + rootTag + ">";
+    }
+
+    juce::String param (const juce::String& id, const juce::String& value)
+    {
+        return "<PARAM id=\"" + id + "\" value=\"" + value + "\"/>";
+    }
+
+    float plainValue (VortelinAudioProcessor& processor, const juce::String& id)
+    {
+        return processor.parameters.getRawParameterValue (id)->load();
+    }
+
+    std::vector<float> allValues (VortelinAudioProcessor& processor)
+    {
+        std::vector<float> values;
+
+        for (auto* id : VortelinAudioProcessor::parameterIds)
+            values.push_back (plainValue (processor, id));
+
+        return values;
+    }
+
+    /** A processor whose every value differs from both recipe 0 and the defaults. */
+    void moveAwayFromDefaults (VortelinAudioProcessor& processor)
+    {
+        processor.applyPreset (6);
+        processor.setParameterPlain ("output", -6.0f);
+        processor.setParameterPlain ("left1", 0.123f);
+    }
+}
+
+TEST (State, BlockLayoutIsMagicLengthSingleLineXmlAndZero)
+{
+    VortelinAudioProcessor processor;
+    const auto block = savedState (processor);
+    const auto* bytes = static_cast<const juce::uint8*> (block.getData());
+
+    ASSERT_GT (block.getSize(), 9u);
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (bytes), stateMagic);
+    EXPECT_EQ (std::memcmp (bytes, "VC2!", 4), 0);
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (bytes + 4), (juce::uint32) block.getSize() - 9);
+    EXPECT_EQ (bytes[block.getSize() - 1], 0);
+
+    const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes + 8), (int) block.getSize() - 9);
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <VORTELIN_STATE>")) << text;
+    EXPECT_FALSE (text.containsAnyOf ("\r\n"));
+
+    const auto xml = juce::parseXML (text);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getNumChildElements(), 16);
+    for (auto* id : VortelinAudioProcessor::parameterIds)
+    {
+        auto* child = xml->getChildByAttribute ("id", id);
+        ASSERT_NE (child, nullptr) << id;
+        EXPECT_TRUE (child->hasTagName ("PARAM"));
+        EXPECT_FLOAT_EQ ((float) child->getDoubleAttribute ("value"), plainValue (processor, id)) << id;
+    }
+}
+
+TEST (State, RoundTripRestoresEveryValueIntoAFreshInstance)
+{
+    VortelinAudioProcessor source;
+    moveAwayFromDefaults (source);
+    const auto block = savedState (source);
+
+    VortelinAudioProcessor restored;
+    restored.setStateInformation (block.getData(), (int) block.getSize());
+
+    EXPECT_EQ (allValues (restored), allValues (source));
+    EXPECT_FLOAT_EQ (plainValue (restored, "output"), -6.0f);
+    EXPECT_EQ (restored.getCurrentProgram(), 0) << "the current recipe is not part of the state";
+}
+
+TEST (State, MalformedOrForeignBlocksAreIgnored)
+{
+    const auto good = stateXml ("VORTELIN_STATE", param ("left1", "0.9"));
+
+    const auto complete = makeBlock (good);
+
+    struct Case { const char* what; juce::MemoryBlock block; };
+    const Case cases[] {
+        { "empty",                 {} },
+        { "eight bytes",           juce::MemoryBlock (complete.getData(), 8) },
+        { "wrong magic",           makeBlock (good, 0x21324357) },
+        { "length zero",           makeBlock (good, stateMagic, 0u) },
+        { "negative length",       makeBlock (good, stateMagic, 0x80000000u) },
+        { "truncated text",        makeBlock (good.dropLastCharacters (20)) },
+        { "not xml",               makeBlock ("just some bytes from another plug-in") },
+        { "another root",          makeBlock (stateXml ("OTHER_STATE", param ("left1", "0.9"))) },
+    };
+
+    for (const auto& c : cases)
+    {
+        VortelinAudioProcessor processor;
+        moveAwayFromDefaults (processor);
+        const auto before = allValues (processor);
+
+        processor.setStateInformation (c.block.getData(), (int) c.block.getSize());
+        EXPECT_EQ (allValues (processor), before) << c.what;
+    }
+}
+
+TEST (State, AcceptedBlocksAndWhatTheyDo)
+{
+    VortelinAudioProcessor processor;
+    moveAwayFromDefaults (processor);
+
+    // A length field larger than the data: the text that is there is read.
+    auto block = makeBlock (stateXml ("VORTELIN_STATE", param ("left1", "0.9")), stateMagic, 100000u);
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+    EXPECT_FLOAT_EQ (plainValue (processor, "left1"), 0.9f);
+
+    // The root's letter case does not matter to a host state.
+    block = makeBlock (stateXml ("vortelin_state", param ("left1", "0.8")));
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+    EXPECT_FLOAT_EQ (plainValue (processor, "left1"), 0.8f);
+
+    // Parameters the state does not name go back to their defaults; out-of-range values are clamped.
+    moveAwayFromDefaults (processor);
+    block = makeBlock (stateXml ("VORTELIN_STATE", param ("left2", "7.5") + param ("output", "-40") + param ("breadType", "99")));
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+    EXPECT_FLOAT_EQ (plainValue (processor, "left2"), 1.0f);
+    EXPECT_FLOAT_EQ (plainValue (processor, "output"), -18.0f);
+    EXPECT_FLOAT_EQ (plainValue (processor, "breadType"), 12.0f);
+    EXPECT_FLOAT_EQ (plainValue (processor, "left1"), 0.5f);
+    EXPECT_FLOAT_EQ (plainValue (processor, "fillingType"), 0.0f);
+    EXPECT_FLOAT_EQ (plainValue (processor, "breadMode"), 0.0f);
+}
+
+TEST (State, PresetNameTravelsWithTheTreeAndLeavesWithIt)
+{
+    VortelinAudioProcessor processor;
+
+    auto named = makeBlock (stateXml ("VORTELIN_STATE", param ("left1", "0.3"), " presetName=\"lunch\""));
+    processor.setStateInformation (named.getData(), (int) named.getSize());
+    EXPECT_EQ (processor.parameters.copyState().getProperty ("presetName").toString(), "lunch");
+
+    auto saved = savedState (processor);
+    auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getStringAttribute ("presetName"), "lunch");
+
+    auto unnamed = makeBlock (stateXml ("VORTELIN_STATE", param ("left1", "0.3")));
+    processor.setStateInformation (unnamed.getData(), (int) unnamed.getSize());
+    saved = savedState (processor);
+    xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_FALSE (xml->hasAttribute ("presetName"));
+}
