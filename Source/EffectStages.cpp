@@ -1,4 +1,5 @@
 #include "PluginProcessor.h"
+#include "StageMix.h"
 
 namespace
 {
@@ -90,7 +91,7 @@ void VortelinAudioProcessor::processOuterStage (juce::AudioBuffer<float>& buffer
     const OuterStageValues values (p1, p2, p3, currentSampleRate);
 
     // With no channels the loop still runs, so the stage keeps time with the host.
-    const auto numChannels = juce::jmin (2, buffer.getNumChannels());
+    const auto numChannels = numStageChannels (buffer.getNumChannels());
     float* const* channelData = buffer.getArrayOfWritePointers();
 
     const OuterChannel channels[] { { stage.lowpassLeft, stage.driveLeft, stage.delayLeft },
@@ -109,7 +110,7 @@ void VortelinAudioProcessor::processOuterStage (juce::AudioBuffer<float>& buffer
             auto& sample = channelData[channel][i];
             const auto x = sample;
             const auto wet = outerStageWet (type, x, channels[channel], values, w, readPosition);
-            sample = juce::jlimit (-2.0f, 2.0f, x + values.amount * (wet - x));
+            sample = mixStageOutput (x, wet, values.amount);
         }
 
         stage.writeIndex = (w + 1) % length;
