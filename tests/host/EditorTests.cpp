@@ -60,3 +60,46 @@ TEST_F (HostedEditor, OpensClosesAndOpensAgain)
         EXPECT_EQ (instance->getActiveEditor(), nullptr) << "round " << round;
     }
 }
+
+TEST_F (HostedEditor, ResizesWithinItsLimitsKeepingItsShape)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    HostWindow window (*editor);
+    hostTests::runMessageLoopFor (200);
+
+    EXPECT_EQ (editor->getWidth(), 1254);
+    EXPECT_EQ (editor->getHeight(), 706);
+
+    // What a host asks for when the user drags the window's corner; the plug-in answers with the
+    // nearest size it takes: within 1170 x 658 to 1672 x 941, at the shape of 1672 x 941.
+    struct Request { int width, height; };
+    const Request requests[] {
+        { 1400, 788 }, { 1500, 700 }, { 1300, 900 }, { 3000, 2000 }, { 400, 300 }, { 1672, 941 }, { 1170, 658 },
+    };
+
+    for (const auto& request : requests)
+    {
+        editor->setSize (request.width, request.height);
+        hostTests::runMessageLoopFor (50);
+
+        const auto width = editor->getWidth(), height = editor->getHeight();
+        const auto what = juce::String (request.width) + " x " + juce::String (request.height) + " gave "
+                        + juce::String (width) + " x " + juce::String (height);
+
+        EXPECT_TRUE (width >= 1170 && width <= 1672 && height >= 658 && height <= 941) << what;
+        // Whole pixels: the width is within one pixel of the height at the shape's ratio.
+        EXPECT_NEAR ((double) width, height * 1672.0 / 941.0, 1.0) << what;
+    }
+
+    editor->setSize (3000, 2000);
+    hostTests::runMessageLoopFor (50);
+    EXPECT_EQ (editor->getWidth(), 1672);
+    EXPECT_EQ (editor->getHeight(), 941);
+
+    // 1170 / (1672 / 941) is 658.5: either whole pixel keeps the shape.
+    editor->setSize (400, 300);
+    hostTests::runMessageLoopFor (50);
+    EXPECT_EQ (editor->getWidth(), 1170);
+    EXPECT_NEAR (editor->getHeight(), 658, 1);
+}
