@@ -74,6 +74,25 @@ TEST_F (RenderTool, RendersWavAiffAndFlacAtTheirOwnRateAndChannelCount)
     }
 }
 
+TEST_F (RenderTool, SettingsGivenAfterARecipeHoldForTheWholeRender)
+{
+    // With bite at 0 the output is the input times the output gain (0 dB), so the file comes back
+    // sample for sample, unless the recipe's own bite returns part-way through.
+    const auto out = file ("dry.wav");
+    const auto result = runRenderTool ({ "--in", wav.getFullPathName(), "--out", out.getFullPathName(), "--recipe", "quiet deli",
+                                         "--set", "bite=0", "--tail", "0", "--block", "64" });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+
+    const auto input = readAudio (wav);
+    const auto rendered = readAudio (out);
+    ASSERT_EQ (rendered.samples.getNumSamples(), input.samples.getNumSamples());
+
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < input.samples.getNumSamples(); ++i)
+            ASSERT_EQ (rendered.samples.getSample (channel, i), input.samples.getSample (channel, i))
+                << "channel " << channel << ", sample " << i;
+}
+
 TEST_F (RenderTool, TheTailDefaultsToThePluginsFourSecondsAndTheRateCanBeChanged)
 {
     const auto out = file ("resampled.wav");

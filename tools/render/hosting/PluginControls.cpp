@@ -66,6 +66,22 @@ namespace vortelin
             parameter.setValueNotifyingHost (parameter.getValueForText (text));
             return juce::Result::ok();
         }
+
+        /** The plug-in reports the values a program wrote back to the host at the end of its next
+            block, and the host then passes them to it again: a parameter set in between would be
+            put back to the program's value. One silent block lets that report go by at once. */
+        void letProgramValuesReturn (juce::AudioPluginInstance& instance)
+        {
+            const auto blockSize = juce::jmax (1, instance.getBlockSize());
+            juce::AudioBuffer<float> silence (juce::jmax (instance.getTotalNumInputChannels(), instance.getTotalNumOutputChannels()),
+                                              blockSize);
+            silence.clear();
+            juce::MidiBuffer midi;
+
+            instance.prepareToPlay (instance.getSampleRate() > 0.0 ? instance.getSampleRate() : 48000.0, blockSize);
+            instance.processBlock (silence, midi);
+            instance.releaseResources();
+        }
     }
 
     int findProgram (juce::AudioProcessor& processor, const juce::String& nameOrIndex)
@@ -85,6 +101,7 @@ namespace vortelin
     void selectProgram (juce::AudioPluginInstance& instance, int program)
     {
         instance.setCurrentProgram (program);
+        letProgramValuesReturn (instance);
 
         // The plug-in writes the program's values on the calling thread, which is not its own
         // message thread until an editor is open, and JUCE's VST3 hosting then leaves its parameter
