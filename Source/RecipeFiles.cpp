@@ -67,6 +67,24 @@ namespace
                                                 "OK",
                                                 associatedComponent);
     }
+
+    /** Asks whether an existing recipe file may be replaced, and calls replace only on OK. */
+    void askBeforeReplacing (const juce::File& file, juce::Component* associatedComponent, std::function<void()> replace)
+    {
+        juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::WarningIcon,
+                                            "Replace recipe?",
+                                            "\"" + file.getFileName() + "\" already exists in \""
+                                                + file.getParentDirectory().getFullPathName()
+                                                + "\". Do you want to replace it?",
+                                            "OK",
+                                            "Cancel",
+                                            associatedComponent,
+                                            juce::ModalCallbackFunction::create ([replace] (int result)
+                                            {
+                                                if (result != 0)
+                                                    replace();
+                                            }));
+    }
 }
 
 void VortelinAudioProcessorEditor::openSaveDialog()
@@ -109,24 +127,9 @@ void VortelinAudioProcessorEditor::saveRecipeTo (const juce::File& chosenFile)
 
     // The file dialog asked about overwriting only the name the user typed, not the renamed one.
     if (file != chosenFile && file.existsAsFile())
-    {
-        juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::WarningIcon,
-                                            "Replace recipe?",
-                                            "\"" + file.getFileName() + "\" already exists in \""
-                                                + file.getParentDirectory().getFullPathName()
-                                                + "\". Do you want to replace it?",
-                                            "OK",
-                                            "Cancel",
-                                            this,
-                                            juce::ModalCallbackFunction::create ([save] (int result)
-                                            {
-                                                if (result != 0)
-                                                    save();
-                                            }));
-        return;
-    }
-
-    save();
+        askBeforeReplacing (file, this, save);
+    else
+        save();
 }
 
 void VortelinAudioProcessorEditor::loadRecipeFrom (const juce::File& file)

@@ -145,7 +145,7 @@ namespace
             }
         }
 
-        void expectNoMessageBox()
+        void expectNoModalWindow()
         {
             dispatchPendingMessages();
             EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
@@ -174,7 +174,7 @@ TEST_F (RecipeFileTest, SaveWritesTheTreeUnderTheRecipeExtensionNamedAfterTheFil
     {
         editor->presetBox.setText ("bitten tape", juce::dontSendNotification);
         editor->saveRecipeTo (folder.getChildFile (c.chosen));
-        expectNoMessageBox();
+        expectNoModalWindow();
 
         const auto written = folder.getChildFile (c.written);
         EXPECT_EQ (folderContents().size(), 1u) << c.chosen;
@@ -194,7 +194,7 @@ TEST_F (RecipeFileTest, SaveWritesTheTreeUnderTheRecipeExtensionNamedAfterTheFil
     // A cancelled dialog hands over the empty file: nothing happens.
     editor->presetBox.setText ("bitten tape", juce::dontSendNotification);
     editor->saveRecipeTo ({});
-    expectNoMessageBox();
+    expectNoModalWindow();
     EXPECT_EQ (editor->presetBox.getText(), "bitten tape");
 }
 
@@ -234,7 +234,7 @@ TEST_F (RecipeFileTest, AFailedSaveWarnsAndLeavesTheFolderAsItWas)
         EXPECT_EQ (buttonTextsOf (*box), juce::StringArray { "OK" });
 
         answer (*box, "OK");
-        expectNoMessageBox();
+        expectNoModalWindow();
     }
 }
 
@@ -257,7 +257,7 @@ TEST_F (RecipeFileTest, ASaveThatHadToRenameAsksBeforeReplacingARecipe)
         EXPECT_EQ (existing.loadFileAsString(), "the old recipe");
 
         answer (*box, reply);
-        expectNoMessageBox();
+        expectNoModalWindow();
         EXPECT_EQ (folderContents().size(), 1u);
 
         if (juce::String (reply) == "OK")
@@ -275,7 +275,7 @@ TEST_F (RecipeFileTest, ASaveThatHadToRenameAsksBeforeReplacingARecipe)
     // The name the user typed was already asked about by the file dialog.
     writeFile ("chef.vortelinpreset", "the old recipe");
     editor->saveRecipeTo (existing);
-    expectNoMessageBox();
+    expectNoModalWindow();
     expectRecipe (existing, "chef", values);
 }
 
@@ -292,7 +292,7 @@ TEST_F (RecipeFileTest, TheReplaceQuestionStillSavesWhatWasChosenAfterTheEditorC
     auto* box = openMessageBox();
     ASSERT_NE (box, nullptr);
     answer (*box, "OK");
-    expectNoMessageBox();
+    expectNoModalWindow();
     expectRecipe (existing, "chef", values);
 }
 
@@ -348,7 +348,7 @@ TEST_F (RecipeFileTest, LoadTakesOnlyAWellFormedTreeWithTheExactRootName)
         EXPECT_EQ (editor->presetBox.getText(), accepted ? c.file.getFileNameWithoutExtension() : "inside out") << c.situation;
         EXPECT_EQ (processor.getCurrentProgram(), 2) << c.situation;
         EXPECT_EQ (editor->presetIndex, 2) << c.situation;
-        expectNoMessageBox();
+        expectNoModalWindow();
 
         if (accepted)
         {
@@ -373,7 +373,7 @@ TEST_F (RecipeFileTest, DialogsOpenOneAtATimeAndCloseWithTheEditor)
 
     // Cancelling hands the empty file to the save handler: nothing is written, nothing shown.
     saveDialog->exitModalState (0);
-    expectNoMessageBox();
+    expectNoModalWindow();
     EXPECT_EQ (editor->presetBox.getText(), "soft centre");
 
     editor->openSaveDialog();
@@ -383,5 +383,5 @@ TEST_F (RecipeFileTest, DialogsOpenOneAtATimeAndCloseWithTheEditor)
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent()->getName(), "Load Vortelin recipe");
 
     editor.reset();
-    expectNoMessageBox();
+    expectNoModalWindow();
 }
