@@ -330,32 +330,32 @@ void VortelinAudioProcessorEditor::resized()
 }
 
 //==============================================================================
-const juce::Image& VortelinAudioProcessorEditor::ResampledPicture::get (const juce::Image& picture, int width, int height)
+const juce::Image& VortelinAudioProcessorEditor::BackgroundLayer::get (const juce::Image& newPicture, int width, int height)
 {
-    if (picture != source || resampled.getWidth() != width || resampled.getHeight() != height)
+    if (newPicture != picture || layer.getWidth() != width || layer.getHeight() != height)
     {
-        source = picture;
-        resampled = picture.rescaled (width, height);
+        picture = newPicture;
+        layer = juce::Image (juce::Image::RGB, juce::jmax (1, width), juce::jmax (1, height), false);
+
+        juce::Graphics g (layer);
+        g.fillAll (Palette::charcoal);
+
+        if (picture.isValid())
+            g.drawImage (picture, layer.getBounds().toFloat());
     }
 
-    return resampled;
+    return layer;
 }
 
 void VortelinAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    g.fillAll (Palette::charcoal);
-
+    // Laid down at the display's pixel size, the layer then draws without a second resampling.
     const auto bounds = getLocalBounds().toFloat();
-
-    if (backgroundImage.isValid())
-    {
-        // Resampled at the display's pixel size, the copy then draws without a second resampling.
-        const auto pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
-        g.drawImage (backgroundAtSize.get (backgroundImage,
-                                           juce::roundToInt (bounds.getWidth() * pixelScale),
-                                           juce::roundToInt (bounds.getHeight() * pixelScale)),
-                     bounds);
-    }
+    const auto pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    g.drawImage (backgroundLayer.get (backgroundImage,
+                                      juce::roundToInt (bounds.getWidth() * pixelScale),
+                                      juce::roundToInt (bounds.getHeight() * pixelScale)),
+                 bounds);
 
     const auto sx = (float) getWidth() / canvasWidth;
     const auto sy = (float) getHeight() / canvasHeight;
@@ -390,7 +390,7 @@ void VortelinAudioProcessorEditor::paint (juce::Graphics& g)
         { "bread 2", Palette::charcoal, 32.0f, 1248, 194, 320, 46 },
         { "chef's choice", Palette::cream, 17.0f, 390, 745, 116, 28 },
         { "sound between the slices", Palette::cream.withAlpha ((juce::uint8) 0xb2), 16.0f, 58, 808, 330, 28 },
-        { "v1.0.0", Palette::cream.withAlpha ((juce::uint8) 0xb2), 14.0f, 1500, 808, 118, 28 },
+        { "v" JucePlugin_VersionString, Palette::cream.withAlpha ((juce::uint8) 0xb2), 14.0f, 1500, 808, 118, 28 },
     };
     static const CanvasText meterScales[] {
         { meterScale, Palette::cream, 13.0f, 80, 735, 278, 24 },

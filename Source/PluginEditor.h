@@ -97,17 +97,17 @@ private:
     void updateControlNames();
     void drawMeter (juce::Graphics& g, juce::Rectangle<float> area, int firstChannel, const juce::String& caption);
 
-    /** A picture resampled once to the pixel size it is drawn at, so the thirty repaints a second
-        copy pixels instead of resampling the full-size picture. */
-    struct ResampledPicture
+    /** The charcoal ground with the background picture stretched over it, drawn once per picture
+        and pixel size, so the thirty repaints a second copy pixels instead of resampling the
+        full-size picture. */
+    struct BackgroundLayer
     {
-        /** picture at width x height pixels, resampled again only when either has changed. */
         const juce::Image& get (const juce::Image& picture, int width, int height);
 
-        juce::Image source, resampled;
+        juce::Image picture, layer;
     };
 
-    ResampledPicture backgroundAtSize;
+    BackgroundLayer backgroundLayer;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VortelinAudioProcessorEditor)
 };
