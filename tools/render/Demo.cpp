@@ -1,0 +1,6 @@
+#include "Commands.h"
+
+juce::Result runDemo (const CommandLineOptions&)
+{
+    return juce::Result::fail ("the demo is not built yet");
+}
