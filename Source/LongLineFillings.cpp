@@ -1,5 +1,210 @@
 #include "PluginProcessor.h"
+#include "StageMix.h"
 
-void VortelinAudioProcessor::processLongLineFilling (juce::AudioBuffer<float>&, FillingState&, int, float, float, float, float)
+// Granular, delay, lo-fi and smear: one per-sample loop over the two long lines, driven by a slow
+// LFO. Each type contributes only its per-channel step.
+
+namespace
 {
+using FillingState = VortelinAudioProcessor::FillingState;
+
+/** The values a long-line filling holds for a whole block. */
+struct LongLineSettings
+{
+    LongLineSettings (float c1, float c2, float c3, double rate) noexcept
+        : lfoIncrement ((0.03 + 3.2 * c2) / rate),
+          sampleRate ((float) rate),
+          grainBaseMs (18.0f + 420.0f * c1),
+          grainDepthMs (4.0f + 180.0f * c2),
+          granularFeedback (0.08f + 0.68f * c3),
+          delaySamples ((0.035f + 1.35f * (c1 * c1)) * sampleRate),
+          spreadSamples (0.075f * c2 * sampleRate),
+          delayFeedback (0.88f * c3),
+          holdLength ((juce::int32) (80.0f * (c1 * c1)) + 1),
+          quantiseSteps (std::exp2 (4.0f + 12.0f * (1.0f - c2))),
+          dust (c3),
+          smearBaseMs (22.0f + 260.0f * c1),
+          smearMotion (c2),
+          smearCoefficient (0.004f + 0.04f * (1.0f - c2)),
+          smearFeedback (0.2f + 0.72f * c3)
+    {
+    }
+
+    double lfoIncrement;
+    float sampleRate;
+    float grainBaseMs, grainDepthMs, granularFeedback;
+    float delaySamples, spreadSamples, delayFeedback;
+    juce::int32 holdLength;
+    float quantiseSteps, dust;
+    float smearBaseMs, smearMotion, smearCoefficient, smearFeedback;
+};
+
+/** The fields of one channel: channel 0 works on the left ones, channel 1 on the right ones. */
+struct LongLineChannel
+{
+    ClearableLine& line;
+    float& held;
+    juce::int32& holdCounter;
+    float& smear;
+};
+
+/** What every channel of one sample shares. */
+struct LongLineSample
+{
+    juce::int32 writeIndex;
+    float lfo;
+};
+
+float lfoValue (double phase) noexcept
+{
+    return (float) (0.5 + 0.5 * std::sin (juce::MathConstants<double>::twoPi * phase));
+}
+
+void advanceLfo (double& phase, double increment) noexcept
+{
+    phase += increment;
+
+    if (phase >= 1.0)
+        phase -= 1.0;
+}
+
+float positionBefore (juce::int32 writeIndex, float delayMs, float sampleRate) noexcept
+{
+    return (float) writeIndex - delayMs * sampleRate / 1000.0f;
+}
+
+/** Two taps sweeping at different depths, crossfaded at equal power by the LFO. */
+float granularWet (const LongLineSettings& settings, LongLineChannel& channel, LongLineSample sample, float x) noexcept
+{
+    const auto delayA = settings.grainBaseMs + 1.37f * (1.0f - sample.lfo) * settings.grainDepthMs;
+    const auto delayB = settings.grainBaseMs + sample.lfo * settings.grainDepthMs;
+    const auto tapA = readInterpolated (channel.line, positionBefore (sample.writeIndex, delayA, settings.sampleRate));
+    const auto tapB = readInterpolated (channel.line, positionBefore (sample.writeIndex, delayB, settings.sampleRate));
+
+    const auto weightA = std::sqrt (sample.lfo);
+    const auto weightB = std::sqrt (1.0f - sample.lfo);
+    const auto grain = (tapA * weightA + tapB * weightB) / (weightA + weightB);
+
+    channel.line.write ((size_t) sample.writeIndex, x + grain * settings.granularFeedback);
+    return 0.72f * grain;
+}
+
+/** A feedback delay; the right channel reads `extraDelay` samples further back. */
+float delayWet (const LongLineSettings& settings, LongLineChannel& channel, LongLineSample sample, float x,
+                float extraDelay) noexcept
+{
+    const auto position = (float) sample.writeIndex - settings.delaySamples - extraDelay;
+    const auto delayed = readInterpolated (channel.line, position);
+    channel.line.write ((size_t) sample.writeIndex, x + settings.delayFeedback * delayed);
+    return delayed;
+}
+
+juce::uint32 nextRandom (juce::uint32& state) noexcept
+{
+    auto r = state;
+    r ^= r << 13;
+    r ^= r >> 17;
+    r ^= r << 5;
+    state = r;
+    return r;
+}
+
+/** Sample and hold with quantisation, plus a little noise drawn fresh for every channel and sample. */
+float lofiWet (const LongLineSettings& settings, LongLineChannel& channel, juce::uint32& randomState, float x) noexcept
+{
+    const auto counter = channel.holdCounter;
+    channel.holdCounter = counter - 1;
+
+    if (counter <= 1)
+    {
+        channel.holdCounter = settings.holdLength;
+        channel.held = std::round (x * settings.quantiseSteps) / settings.quantiseSteps;
+    }
+
+    const auto uniform = (float) nextRandom (randomState) * 0x1.0p-32f;
+    const auto noise = (uniform - 0.5f) * settings.dust * 0.025f;
+    return channel.held + noise;
+}
+
+/** A smoothed, slowly wandering feedback delay. */
+float smearWet (const LongLineSettings& settings, LongLineChannel& channel, LongLineSample sample, float x) noexcept
+{
+    const auto delayMs = settings.smearBaseMs + 90.0f * settings.smearMotion * sample.lfo;
+    const auto delayed = readInterpolated (channel.line, positionBefore (sample.writeIndex, delayMs, settings.sampleRate));
+
+    channel.smear += (delayed - channel.smear) * settings.smearCoefficient;
+    channel.line.write ((size_t) sample.writeIndex, x + channel.smear * settings.smearFeedback);
+    return 0.86f * channel.smear;
+}
+
+/** Runs the shared loop with one type's step, `wetFor (channel, channelIndex, sample, x)`. The LFO
+    and the write index move on every sample, also when the block has no channels. */
+template <typename WetFunction>
+void runLongLineLoop (juce::AudioBuffer<float>& buffer, FillingState& state, const LongLineSettings& settings,
+                      float amount, WetFunction wetFor)
+{
+    const auto numChannels = numStageChannels (buffer.getNumChannels());
+    const auto length = (juce::int32) state.bufferLeft.size();
+    auto* const* data = buffer.getArrayOfWritePointers();
+
+    LongLineChannel channels[] {
+        { state.bufferLeft, state.heldLeft, state.holdCounterLeft, state.smearLeft },
+        { state.bufferRight, state.heldRight, state.holdCounterRight, state.smearRight }
+    };
+
+    for (int i = 0; i < buffer.getNumSamples(); ++i)
+    {
+        const LongLineSample sample { state.writeIndex, lfoValue (state.lfoPhase) };
+        advanceLfo (state.lfoPhase, settings.lfoIncrement);
+
+        for (int ch = 0; ch < numChannels; ++ch)
+        {
+            const auto x = data[ch][i];
+            data[ch][i] = mixStageOutput (x, wetFor (channels[ch], ch, sample, x), amount);
+        }
+
+        state.writeIndex = (state.writeIndex + 1) % length;
+    }
+}
+} // namespace
+
+void VortelinAudioProcessor::processLongLineFilling (juce::AudioBuffer<float>& buffer, FillingState& state, int type,
+                                                     float c1, float c2, float c3, float c4)
+{
+    const LongLineSettings settings (c1, c2, c3, currentSampleRate);
+
+    switch (type)
+    {
+        case 0:
+            runLongLineLoop (buffer, state, settings, c4, [&settings] (LongLineChannel& channel, int, LongLineSample sample, float x)
+            {
+                return granularWet (settings, channel, sample, x);
+            });
+            break;
+
+        case 2:
+            runLongLineLoop (buffer, state, settings, c4, [&settings] (LongLineChannel& channel, int ch, LongLineSample sample, float x)
+            {
+                return delayWet (settings, channel, sample, x, ch == 0 ? 0.0f : settings.spreadSamples);
+            });
+            break;
+
+        case 3:
+            runLongLineLoop (buffer, state, settings, c4, [&settings, &state] (LongLineChannel& channel, int, LongLineSample, float x)
+            {
+                return lofiWet (settings, channel, state.randomState, x);
+            });
+            break;
+
+        case 4:
+            runLongLineLoop (buffer, state, settings, c4, [&settings] (LongLineChannel& channel, int, LongLineSample sample, float x)
+            {
+                return smearWet (settings, channel, sample, x);
+            });
+            break;
+
+        default:
+            jassertfalse; // the reverb and the oscillator types have loops of their own
+            break;
+    }
 }

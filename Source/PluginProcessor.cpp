@@ -216,7 +216,7 @@ void VortelinAudioProcessor::resetDsp()
         state->lfoPhase = 0.0;
         state->bufferLeft.clear();
         state->bufferRight.clear();
-        state->reverb.reset();
+        clearReverb (*state);
         state->oscPhase = 0.0;
         state->resonatorIndex = 0;
         state->lowpassState[0] = state->lowpassState[1] = 0.0f;
@@ -229,9 +229,218 @@ void VortelinAudioProcessor::resetDsp()
         peak->store (0.0f);
 }
 
-void VortelinAudioProcessor::processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&)
+void VortelinAudioProcessor::clearReverb (FillingState& state) noexcept
+{
+    // Clearing the reverb zero-fills its buffers, the one part of a reset that grows with the
+    // sample rate. A reverb that has not run since its last reset is silent already.
+    if (state.reverbHasRun)
+        state.reverb.reset();
+
+    state.reverbHasRun = false;
+}
+
+//==============================================================================
+void VortelinAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
 {
     juce::ScopedNoDenormals noDenormals;
+
+    const auto numSamples = buffer.getNumSamples();
+
+    if (numSamples == 0 || dryBuffer.getNumSamples() == 0)
+        return;
+
+    if (numSamples > dryBuffer.getNumSamples())
+    {
+        processInPieces (buffer, midiMessages);
+        return;
+    }
+
+    for (auto channel = getTotalNumInputChannels(); channel < juce::jmin (getTotalNumOutputChannels(), buffer.getNumChannels()); ++channel)
+        buffer.clear (channel, 0, numSamples);
+
+    raisePeaks (buffer, inputPeakLeft, inputPeakRight);
+
+    const auto numChannels = juce::jmin (buffer.getNumChannels(), dryBuffer.getNumChannels());
+
+    for (int channel = 0; channel < numChannels; ++channel)
+        dryBuffer.copyFrom (channel, 0, buffer, channel, 0, numSamples);
+
+    updateSnapshot (readParameters());
+    runChain (buffer);
+    updateSmootherTargets();
+    mixToastBiteAndLimit (buffer, numChannels);
+
+    raisePeaks (buffer, outputPeakLeft, outputPeakRight);
+}
+
+void VortelinAudioProcessor::processInPieces (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
+{
+    const auto pieceLength = dryBuffer.getNumSamples();
+    const auto numSamples = buffer.getNumSamples();
+
+    for (int start = 0; start < numSamples; start += pieceLength)
+    {
+        // Refers to the host's memory; up to 32 channels this allocates nothing.
+        juce::AudioBuffer<float> piece (buffer.getArrayOfWritePointers(), buffer.getNumChannels(),
+                                        start, juce::jmin (pieceLength, numSamples - start));
+        processBlock (piece, midiMessages);
+    }
+}
+
+void VortelinAudioProcessor::raisePeaks (const juce::AudioBuffer<float>& buffer,
+                                         std::atomic<float>& left, std::atomic<float>& right)
+{
+    const auto numSamples = buffer.getNumSamples();
+
+    if (buffer.getNumChannels() > 0)
+        raisePeak (left, buffer.getMagnitude (0, 0, numSamples));
+
+    if (buffer.getNumChannels() > 1)
+        raisePeak (right, buffer.getMagnitude (1, 0, numSamples));
+}
+
+void VortelinAudioProcessor::raisePeak (std::atomic<float>& peak, float value) noexcept
+{
+    // The editor may zero the peak at any moment; only a larger value may replace what it holds.
+    auto current = peak.load();
+
+    while (value > current && ! peak.compare_exchange_weak (current, value))
+    {
+    }
+}
+
+VortelinAudioProcessor::ParameterValues VortelinAudioProcessor::readParameters() const noexcept
+{
+    ParameterValues values;
+
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = parameterValues[i]->load();
+
+    return values;
+}
+
+bool VortelinAudioProcessor::isLargeChange (const ParameterValues& current) const noexcept
+{
+    // The choices move in whole steps, so any change of them counts; knobs may glide a little
+    // between blocks without a restart. output is left to its smoother.
+    constexpr float choiceThreshold = 0.1f;
+    constexpr float knobThreshold = 0.12f;
+
+    for (int i = 0; i < outputIndex; ++i)
+    {
+        const auto threshold = i <= fillingTypeIndex ? choiceThreshold : knobThreshold;
+
+        if (std::abs (current[(size_t) i] - parameterSnapshot[i]) > threshold)
+            return true;
+    }
+
+    return false;
+}
+
+void VortelinAudioProcessor::updateSnapshot (const ParameterValues& current)
+{
+    const auto takeOver = [this, &current] { std::copy (current.begin(), current.end(), parameterSnapshot); };
+
+    if (! snapshotValid)
+    {
+        takeOver();
+        snapshotValid = true;
+    }
+
+    if (isLargeChange (current))
+        changePending = true;
+
+    if (! changePending)
+    {
+        takeOver();
+    }
+    else if (typeFade <= 0.0f)
+    {
+        // The processed signal has faded out: start the new settings from silence.
+        resetDsp();
+        takeOver();
+        changePending = false;
+    }
+
+    parameterSnapshot[outputIndex] = current[outputIndex];
+}
+
+void VortelinAudioProcessor::runChain (juce::AudioBuffer<float>& buffer)
+{
+    const auto breadType = juce::roundToInt (parameterSnapshot[breadTypeIndex]);
+    const auto fillingType = juce::roundToInt (parameterSnapshot[fillingTypeIndex]);
+    const BreadControls breadOneControls { parameterSnapshot[left1Index], parameterSnapshot[left2Index], parameterSnapshot[left3Index] };
+
+    runBread (buffer, breadOneStage, breadOneFillingState, breadType, breadOneControls);
+    processFilling (buffer, fillingState, fillingType,
+                    parameterSnapshot[fill1Index], parameterSnapshot[fill2Index],
+                    parameterSnapshot[fill3Index], parameterSnapshot[fill4Index]);
+    runBread (buffer, breadTwoStage, breadTwoFillingState, breadType, breadTwoControls (breadOneControls));
+}
+
+VortelinAudioProcessor::BreadControls VortelinAudioProcessor::breadTwoControls (const BreadControls& breadOne) const noexcept
+{
+    switch (juce::roundToInt (parameterSnapshot[breadModeIndex]))
+    {
+        case 0:  return breadOne;
+        case 1:  return { 1.0f - breadOne[0], 1.0f - breadOne[1], breadOne[2] };
+        default: return { parameterSnapshot[right1Index], parameterSnapshot[right2Index], parameterSnapshot[right3Index] };
+    }
+}
+
+void VortelinAudioProcessor::runBread (juce::AudioBuffer<float>& buffer, OuterStage& stage, FillingState& state,
+                                       int type, const BreadControls& controls)
+{
+    constexpr int firstFillingBread = 4;
+
+    // A bread of a filling's type is that filling with its third control at the middle.
+    if (type >= firstFillingBread)
+        processFilling (buffer, state, type - firstFillingBread, controls[0], controls[1], 0.5f, controls[2]);
+    else
+        processOuterStage (buffer, stage, type, controls[0], controls[1], controls[2]);
+}
+
+void VortelinAudioProcessor::updateSmootherTargets()
+{
+    toastSmoothed.setTargetValue (parameterSnapshot[toastIndex]);
+    biteSmoothed.setTargetValue (parameterSnapshot[biteIndex]);
+    outputGainSmoothed.setTargetValue (juce::Decibels::decibelsToGain (parameterSnapshot[outputIndex]));
+}
+
+void VortelinAudioProcessor::mixToastBiteAndLimit (juce::AudioBuffer<float>& buffer, int numChannels)
+{
+    constexpr float limiterCeiling = 0.89125097f; // -1 dBFS
+
+    const auto fadeInStep = (float) (1.0 / (0.12 * currentSampleRate));
+    const auto fadeOutStep = (float) (1.0 / (0.015 * currentSampleRate));
+
+    float* const* wet = buffer.getArrayOfWritePointers();
+    const float* const* dry = dryBuffer.getArrayOfReadPointers();
+
+    for (int i = 0; i < buffer.getNumSamples(); ++i)
+    {
+        typeFade = changePending ? juce::jmax (0.0f, typeFade - fadeOutStep)
+                                 : juce::jmin (1.0f, typeFade + fadeInStep);
+
+        const auto mix = biteSmoothed.getNextValue() * typeFade;
+        const auto drive = 1.0f + 4.5f * toastSmoothed.getNextValue();
+        const auto gain = outputGainSmoothed.getNextValue();
+
+        auto peak = 0.0f;
+
+        for (int channel = 0; channel < numChannels; ++channel)
+        {
+            const auto y = mix * std::tanh (drive * wet[channel][i]) / drive + (1.0f - mix) * dry[channel][i];
+            wet[channel][i] = std::isfinite (y) ? y * gain : 0.0f;
+            peak = juce::jmax (peak, std::abs (wet[channel][i]));
+        }
+
+        const auto target = peak > limiterCeiling ? limiterCeiling / peak : 1.0f;
+        limiterGain = limiterGain > target ? target : target + (limiterGain - target) * limiterRelease;
+
+        for (int channel = 0; channel < numChannels; ++channel)
+            wet[channel][i] *= limiterGain;
+    }
 }
 
 //==============================================================================

@@ -29,6 +29,7 @@ public:
         juce::uint32 randomState = 0x051F15E5;
         double lfoPhase = 0.0;
         juce::dsp::Reverb reverb;
+        bool reverbHasRun = false; // the reverb may hold audio: it has processed since its last reset
         double sampleRate = 44100.0;
         double oscPhase = 0.0;
         size_t resonatorIndex = 0;
@@ -145,6 +146,25 @@ private:
                                  float c1, float c2, float c3, float c4);
     void processOscillatorFilling (juce::AudioBuffer<float>& buffer, FillingState& state, int type,
                                    float c1, float c2, float c3, float c4);
+
+    static void clearReverb (FillingState& state) noexcept;
+
+    using ParameterValues = std::array<float, numParameters>;
+    using BreadControls = std::array<float, 3>;
+
+    void processInPieces (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages);
+    static void raisePeaks (const juce::AudioBuffer<float>& buffer, std::atomic<float>& left, std::atomic<float>& right);
+    static void raisePeak (std::atomic<float>& peak, float value) noexcept;
+    ParameterValues readParameters() const noexcept;
+    bool isLargeChange (const ParameterValues& current) const noexcept;
+    void updateSnapshot (const ParameterValues& current);
+    void runChain (juce::AudioBuffer<float>& buffer);
+    /** Bread 2's controls: Bread 1's in link mode, mirrored in mirror mode, its own in free mode. */
+    BreadControls breadTwoControls (const BreadControls& breadOne) const noexcept;
+    void runBread (juce::AudioBuffer<float>& buffer, OuterStage& stage, FillingState& state,
+                   int type, const BreadControls& controls);
+    void updateSmootherTargets();
+    void mixToastBiteAndLimit (juce::AudioBuffer<float>& buffer, int numChannels);
 
     // The parameters' atomic plain values, looked up once so each block reads them without a search.
     std::array<std::atomic<float>*, numParameters> parameterValues {};

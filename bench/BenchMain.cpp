@@ -1,11 +1,15 @@
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// The editor benchmarks need JUCE's message thread and fonts, so the benchmarks share one main
-// that brings JUCE up around them.
+#include "RecipeBenchmarks.h"
+
+// The processor's parameter tree runs a timer and the editor benchmarks need fonts, so the
+// benchmarks share one main that brings JUCE up around them.
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
+
+    registerRecipeBenchmarks();
 
     benchmark::Initialize (&argc, argv);
 

@@ -3,16 +3,30 @@
 #include <cstdlib>
 #include <new>
 
+// Every heap allocation on the thread is counted: the C allocation functions are replaced
+// (forwarding to the C library's own), so memory taken with std::malloc, as JUCE's HeapBlock
+// does, is caught as well as operator new, which is built on them.
+extern "C"
+{
+    void* __libc_malloc (std::size_t);
+    void* __libc_calloc (std::size_t, std::size_t);
+    void* __libc_realloc (void*, std::size_t);
+    void* __libc_memalign (std::size_t, std::size_t);
+}
+
 namespace
 {
     thread_local bool counting = false;
     thread_local size_t allocations = 0;
 
-    void* allocate (std::size_t size)
+    void noteAllocation() noexcept
     {
         if (counting)
             ++allocations;
+    }
 
+    void* allocate (std::size_t size)
+    {
         if (auto* memory = std::malloc (size == 0 ? 1 : size))
             return memory;
 
@@ -21,9 +35,6 @@ namespace
 
     void* allocateAligned (std::size_t size, std::align_val_t alignment)
     {
-        if (counting)
-            ++allocations;
-
         const auto align = static_cast<std::size_t> (alignment);
         const auto rounded = (size + align - 1) / align * align;
 
@@ -48,6 +59,22 @@ ScopedAllocationCounter::~ScopedAllocationCounter()
 size_t ScopedAllocationCounter::count() const
 {
     return allocations - countBefore;
+}
+
+extern "C"
+{
+    void* malloc (std::size_t size)                                 { noteAllocation(); return __libc_malloc (size); }
+    void* calloc (std::size_t count, std::size_t size)              { noteAllocation(); return __libc_calloc (count, size); }
+    void* realloc (void* memory, std::size_t size)                  { noteAllocation(); return __libc_realloc (memory, size); }
+    void* aligned_alloc (std::size_t alignment, std::size_t size)   { noteAllocation(); return __libc_memalign (alignment, size); }
+    void* memalign (std::size_t alignment, std::size_t size)        { noteAllocation(); return __libc_memalign (alignment, size); }
+
+    int posix_memalign (void** memory, std::size_t alignment, std::size_t size)
+    {
+        noteAllocation();
+        *memory = __libc_memalign (alignment, size);
+        return *memory != nullptr ? 0 : 12; // ENOMEM
+    }
 }
 
 void* operator new (std::size_t size)                                          { return allocate (size); }

@@ -3,7 +3,7 @@
 #include <cstddef>
 
 /** Counts the heap allocations made on the current thread while it is alive. The test binary
-    replaces the global operator new to feed it. */
+    replaces the C allocation functions and the global operator new to feed it. */
 class ScopedAllocationCounter
 {
 public:
