@@ -16,7 +16,6 @@ using juce::dispatchNextMessageOnSystemQueue;
 
 namespace
 {
-    using Editor = VortelinAudioProcessorEditor;
     using Processor = VortelinAudioProcessor;
 
     const juce::String saveFailedMessage { "The recipe could not be saved. Please choose a writable folder." };
