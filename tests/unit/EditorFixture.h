@@ -5,6 +5,7 @@
 #include "PluginEditor.h"
 
 #include <memory>
+#include <vector>
 
 /** A real editor on a real processor, with the means to click, tick and paint it in-process. */
 class EditorFixture : public testing::Test
@@ -18,6 +19,17 @@ protected:
     void setPlainValue (const juce::String& id, float value)
     {
         processor.setParameterPlain (id, value);
+    }
+
+    /** Every parameter's plain value, in the order of parameterIds. */
+    std::vector<float> allPlainValues()
+    {
+        std::vector<float> values;
+
+        for (auto* id : VortelinAudioProcessor::parameterIds)
+            values.push_back (plainValue (id));
+
+        return values;
     }
 
     /** Runs the editor's timer tick, as its 33 ms timer would. */

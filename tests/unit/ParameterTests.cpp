@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "PluginProcessor.h"
+#include "ProcessorTestHelpers.h"
+
+using vortelinTests::plainValue;
 
 namespace
 {
@@ -37,11 +40,6 @@ namespace
         auto* found = processor.parameters.getParameter (id);
         EXPECT_NE (found, nullptr) << id;
         return *found;
-    }
-
-    float plainValue (VortelinAudioProcessor& processor, const char* id)
-    {
-        return processor.parameters.getRawParameterValue (id)->load();
     }
 }
 

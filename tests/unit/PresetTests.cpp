@@ -2,6 +2,10 @@
 
 #include "ParameterRecorder.h"
 #include "PluginProcessor.h"
+#include "ProcessorTestHelpers.h"
+
+using vortelinTests::plainValue;
+using vortelinTests::allPlainValues;
 
 namespace
 {
@@ -36,21 +40,6 @@ namespace
         "breadType", "breadMode", "fillingType", "left1", "right1", "left2", "right2", "left3", "right3",
         "fill1", "fill2", "fill3", "fill4", "toast", "bite"
     };
-
-    float plainValue (VortelinAudioProcessor& processor, const juce::String& id)
-    {
-        return processor.parameters.getRawParameterValue (id)->load();
-    }
-
-    std::vector<float> allValues (VortelinAudioProcessor& processor)
-    {
-        std::vector<float> values;
-
-        for (auto* id : VortelinAudioProcessor::parameterIds)
-            values.push_back (plainValue (processor, id));
-
-        return values;
-    }
 
     // A recipe value lands on the 0.001 grid of its parameter.
     float snapped (float value)
@@ -106,7 +95,7 @@ TEST (Recipes, IndicesOutsideTheBookChangeNothing)
     VortelinAudioProcessor processor;
     processor.applyPreset (4);
     processor.setParameterPlain ("left1", 0.25f);
-    const auto before = allValues (processor);
+    const auto before = allPlainValues (processor);
     ParameterRecorder recorder (processor);
 
     for (int index : { -1, 16, 1000, std::numeric_limits<int>::min() })
@@ -116,7 +105,7 @@ TEST (Recipes, IndicesOutsideTheBookChangeNothing)
     }
 
     EXPECT_TRUE (recorder.events().empty());
-    EXPECT_EQ (allValues (processor), before);
+    EXPECT_EQ (allPlainValues (processor), before);
     EXPECT_EQ (processor.getCurrentProgram(), 4);
 }
 

@@ -21,6 +21,22 @@ namespace vortelinTests
             processor.setParameterPlain (id, value);
     }
 
+    inline float plainValue (VortelinAudioProcessor& processor, const juce::String& id)
+    {
+        return processor.parameters.getRawParameterValue (id)->load();
+    }
+
+    /** All sixteen plain values, in parameter order. */
+    inline std::vector<float> allPlainValues (VortelinAudioProcessor& processor)
+    {
+        std::vector<float> values;
+
+        for (auto* id : VortelinAudioProcessor::parameterIds)
+            values.push_back (plainValue (processor, id));
+
+        return values;
+    }
+
     inline juce::AudioBuffer<float> makeNoise (int numChannels, int numSamples, float level, unsigned seed = 1)
     {
         juce::AudioBuffer<float> buffer (numChannels, numSamples);

@@ -3,6 +3,10 @@
 #include <optional>
 
 #include "PluginProcessor.h"
+#include "ProcessorTestHelpers.h"
+
+using vortelinTests::plainValue;
+using vortelinTests::allPlainValues;
 
 namespace
 {
@@ -38,21 +42,6 @@ namespace
     juce::String param (const juce::String& id, const juce::String& value)
     {
         return "<PARAM id=\"" + id + "\" value=\"" + value + "\"/>";
-    }
-
-    float plainValue (VortelinAudioProcessor& processor, const juce::String& id)
-    {
-        return processor.parameters.getRawParameterValue (id)->load();
-    }
-
-    std::vector<float> allValues (VortelinAudioProcessor& processor)
-    {
-        std::vector<float> values;
-
-        for (auto* id : VortelinAudioProcessor::parameterIds)
-            values.push_back (plainValue (processor, id));
-
-        return values;
     }
 
     /** A processor whose every value differs from both recipe 0 and the defaults. */
@@ -101,7 +90,7 @@ TEST (State, RoundTripRestoresEveryValueIntoAFreshInstance)
     VortelinAudioProcessor restored;
     restored.setStateInformation (block.getData(), (int) block.getSize());
 
-    EXPECT_EQ (allValues (restored), allValues (source));
+    EXPECT_EQ (allPlainValues (restored), allPlainValues (source));
     EXPECT_FLOAT_EQ (plainValue (restored, "output"), -6.0f);
     EXPECT_EQ (restored.getCurrentProgram(), 0) << "the current recipe is not part of the state";
 }
@@ -128,10 +117,10 @@ TEST (State, MalformedOrForeignBlocksAreIgnored)
     {
         VortelinAudioProcessor processor;
         moveAwayFromDefaults (processor);
-        const auto before = allValues (processor);
+        const auto before = allPlainValues (processor);
 
         processor.setStateInformation (c.block.getData(), (int) c.block.getSize());
-        EXPECT_EQ (allValues (processor), before) << c.what;
+        EXPECT_EQ (allPlainValues (processor), before) << c.what;
     }
 }
 
