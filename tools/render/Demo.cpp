@@ -8,6 +8,7 @@
 #include "ProgressDisplay.h"
 #include "Rendering.h"
 
+#include <algorithm>
 #include <iostream>
 
 namespace
