@@ -200,12 +200,13 @@ namespace
 
         const auto width = 4 + std::max_element (entries.begin(), entries.end(), [] (const auto& a, const auto& b)
                                                  { return a.stem.length() < b.stem.length(); })->stem.length() + 4;
-        std::cout << "  " << juce::String ("file").paddedRight (' ', width) << "      peak        RMS" << std::endl;
+        std::cout << "  " << juce::String ("file").paddedRight (' ', width) << juce::String ("peak").paddedLeft (' ', 11)
+                  << juce::String ("RMS").paddedLeft (' ', 12) << std::endl;
 
         for (const auto& entry : entries)
             std::cout << "  " << (entry.stem + ".wav").paddedRight (' ', width)
-                      << (juce::String (entry.levels.peakDecibels, 1) + " dBFS").paddedLeft (' ', 10)
-                      << (juce::String (entry.levels.rmsDecibels, 1) + " dBFS").paddedLeft (' ', 11) << std::endl;
+                      << (juce::String (entry.levels.peakDecibels, 1) + " dBFS").paddedLeft (' ', 11)
+                      << (juce::String (entry.levels.rmsDecibels, 1) + " dBFS").paddedLeft (' ', 12) << std::endl;
 
         std::cout << "open " << output.getFolder().getChildFile ("index.html").getFullPathName()
                   << " in a browser to see the cards and hear the recipes" << std::endl;

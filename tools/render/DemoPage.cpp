@@ -48,8 +48,8 @@ document.addEventListener("play", (event) => {
 
         juce::String html;
         html << "<section id=\"" << stem << "\">\n"
-             << "  <img src=\"" << stem << ".png\" width=\"1600\" height=\"900\" loading=\"lazy\" alt=\""
-             << title << ": settings, waveform and spectrogram\">\n"
+             << "  <img src=\"" << stem << ".png\" width=\"1600\" height=\"900\" loading=\"lazy\" alt=\"The card of "
+             << title << "\">\n"
              << "  <div class=\"player\">\n"
              << "    <p class=\"kicker\">" << escaped (entry.kicker) << "</p>\n"
              << "    <h2>" << title << "</h2>\n"
