@@ -117,10 +117,8 @@ void VortelinAudioProcessorEditor::choosePreset (int step)
     presetIndex = (presetIndex + step + VortelinAudioProcessor::numFactoryPresets)
                       % VortelinAudioProcessor::numFactoryPresets;
     audioProcessor.applyPreset (presetIndex);
-    presetBox.setText (juce::isPositiveAndBelow (presetIndex, VortelinAudioProcessor::numFactoryPresets)
-                           ? juce::String (VortelinAudioProcessor::factoryPresets[(size_t) presetIndex].name)
-                           : juce::String(),
-                       juce::dontSendNotification);
+    // The program name is the recipe's name, or empty outside the sixteen.
+    presetBox.setText (audioProcessor.getProgramName (presetIndex), juce::dontSendNotification);
 }
 
 void VortelinAudioProcessorEditor::presetBoxChanged()

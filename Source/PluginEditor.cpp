@@ -187,10 +187,8 @@ VortelinAudioProcessorEditor::VortelinAudioProcessorEditor (VortelinAudioProcess
     presetBox.onChange = [this] { presetBoxChanged(); };
 
     presetIndex = audioProcessor.currentPreset;
-    presetBox.setText (juce::isPositiveAndBelow (presetIndex, VortelinAudioProcessor::numFactoryPresets)
-                           ? juce::String (VortelinAudioProcessor::factoryPresets[(size_t) presetIndex].name)
-                           : juce::String(),
-                       juce::dontSendNotification);
+    // The program name is the recipe's name, or empty outside the sixteen.
+    presetBox.setText (audioProcessor.getProgramName (presetIndex), juce::dontSendNotification);
     addAndMakeVisible (presetBox);
 
     // Handlers go on last, so the attachments' first updates call none of them.

@@ -3,6 +3,8 @@
 
 #include "HostedBundle.h"
 
+#include <malloc.h>
+
 namespace
 {
     /** The host's window around the plug-in's view, as a DAW shows it. */
@@ -35,8 +37,28 @@ namespace
             ASSERT_NE (instance, nullptr);
         }
 
+        /** Opens the plug-in's window in a host window, lets it paint, and closes it again. */
+        void openAndClose()
+        {
+            std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+            ASSERT_NE (editor, nullptr);
+
+            {
+                HostWindow window (*editor);
+                hostTests::runMessageLoopFor (100);
+            }
+
+            editor.reset();
+            hostTests::runMessageLoopFor (50);
+        }
+
         std::unique_ptr<juce::AudioPluginInstance> instance;
     };
+
+    size_t heapBytesInUse()
+    {
+        return mallinfo2().uordblks;
+    }
 }
 
 TEST_F (HostedEditor, OpensClosesAndOpensAgain)
@@ -102,4 +124,22 @@ TEST_F (HostedEditor, ResizesWithinItsLimitsKeepingItsShape)
     hostTests::runMessageLoopFor (50);
     EXPECT_EQ (editor->getWidth(), 1170);
     EXPECT_NEAR (editor->getHeight(), 658, 1);
+}
+
+TEST_F (HostedEditor, ClosedWindowsGiveTheirMemoryBack)
+{
+    // The first window loads what lives as long as the module: the decoded pictures, fonts, caches.
+    openAndClose();
+    const auto before = heapBytesInUse();
+
+    constexpr int rounds = 8;
+    for (int round = 0; round < rounds; ++round)
+        openAndClose();
+
+    // Every window keeps its background as a picture of its own size, 1254 x 706 pixels of at least
+    // three bytes (2.6 MB): one window left behind would leave at least that much in use.
+    constexpr size_t oneWindowsPicture = 1254 * 706 * 3;
+    const auto after = heapBytesInUse();
+    EXPECT_LT (after, before + oneWindowsPicture / 2)
+        << "heap in use grew from " << before << " to " << after << " bytes over " << rounds << " windows";
 }
