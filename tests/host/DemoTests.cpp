@@ -123,15 +123,7 @@ TEST (DemoRefusals, ABadFolderOrOptionIsOneLineAndWritesNothing)
     const auto before = countEverythingUnder (scratch.getFile());
 
     for (const auto& c : cases)
-    {
-        const auto what = c.arguments.joinIntoString (" ");
-        const auto result = runRenderTool (c.arguments);
-
-        EXPECT_NE (result.exitCode, 0) << what;
-        EXPECT_TRUE (result.output.startsWith ("vortelin-render: ")) << what << "\n" << result.output;
-        EXPECT_TRUE (result.output.contains (c.says)) << what << "\n" << result.output;
-        EXPECT_EQ (result.output.trimEnd().indexOfChar ('\n'), -1) << "more than one line: " << result.output;
-    }
+        expectRefusal (c.arguments, c.says);
 
     EXPECT_EQ (countEverythingUnder (scratch.getFile()), before);
 }

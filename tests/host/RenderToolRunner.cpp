@@ -50,6 +50,17 @@ namespace hostTests
         return result;
     }
 
+    void expectRefusal (const juce::StringArray& arguments, const juce::String& says)
+    {
+        const auto what = arguments.joinIntoString (" ");
+        const auto result = runRenderTool (arguments);
+
+        EXPECT_NE (result.exitCode, 0) << what;
+        EXPECT_TRUE (result.output.startsWith ("vortelin-render: ")) << what << "\n" << result.output;
+        EXPECT_TRUE (result.output.contains (says)) << what << "\n" << result.output;
+        EXPECT_EQ (result.output.trimEnd().indexOfChar ('\n'), -1) << "more than one line: " << result.output;
+    }
+
     int countEverythingUnder (const juce::File& folder)
     {
         return folder.findChildFiles (juce::File::findFilesAndDirectories, true, "*", juce::File::FollowSymlinks::no).size();

@@ -16,6 +16,10 @@ namespace hostTests
     /** Runs the tool and collects what it printed on stderr, or on stdout. */
     ProcessResult runRenderTool (const juce::StringArray& arguments, bool readStdErr = true);
 
+    /** Runs the tool with arguments it must refuse: a non-zero exit and one line on stderr, naming
+        the tool and containing `says`. */
+    void expectRefusal (const juce::StringArray& arguments, const juce::String& says);
+
     /** Writes 24-bit audio in the given format; fails the calling test when the format refuses it. */
     void writeAudio (const juce::File& file, juce::AudioFormat& format, const juce::AudioBuffer<float>& audio, double sampleRate);
 

@@ -159,15 +159,7 @@ TEST_F (RenderTool, RefusesBadInputWithOneLineAndLeavesNoOutput)
     const auto filesBefore = countEverythingUnder (folder.getFile());
 
     for (const auto& c : cases)
-    {
-        const auto what = c.arguments.joinIntoString (" ");
-        const auto result = runRenderTool (c.arguments);
-
-        EXPECT_NE (result.exitCode, 0) << what;
-        EXPECT_TRUE (result.output.startsWith ("vortelin-render: ")) << what << "\n" << result.output;
-        EXPECT_TRUE (result.output.contains (c.says)) << what << "\n" << result.output;
-        EXPECT_EQ (result.output.trimEnd().indexOfChar ('\n'), -1) << "more than one line: " << result.output;
-    }
+        expectRefusal (c.arguments, c.says);
 
     // Nothing written: no output file and no temporary file left beside it.
     EXPECT_EQ (countEverythingUnder (folder.getFile()), filesBefore);
