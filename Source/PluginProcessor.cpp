@@ -1,5 +1,6 @@
 #include "PluginProcessor.h"
 #include "PluginEditor.h"
+#include "state/StateReading.h"
 
 const juce::StringArray VortelinAudioProcessor::breadNames {
     "filter", "drive", "chorus", "echo", "granular", "reverb", "delay",
@@ -36,7 +37,11 @@ VortelinAudioProcessor::VortelinAudioProcessor()
       parameters (*this, nullptr, "VORTELIN_STATE", createParameterLayout())
 {
     for (size_t i = 0; i < parameterValues.size(); ++i)
+    {
         parameterValues[i] = parameters.getRawParameterValue (parameterIds[i]);
+        auto* parameter = parameters.getParameter (parameterIds[i]);
+        defaultValues[i] = parameter->convertFrom0to1 (parameter->getDefaultValue());
+    }
 
     randomEngine.seed (std::random_device{}());
     applyPreset (0);
@@ -132,15 +137,40 @@ void VortelinAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void VortelinAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    const auto tree = StateReading::fromStateBlock (data, sizeInBytes, parameters.state.getType());
 
-    if (xml != nullptr && xml->hasTagName (parameters.state.getType()))
-        parameters.replaceState (juce::ValueTree::fromXml (*xml));
+    if (tree.isValid())
+        restoreParameterTree (tree);
+}
+
+void VortelinAudioProcessor::restoreParameterTree (juce::ValueTree tree)
+{
+    for (auto child : tree)
+    {
+        auto* parameter = parameters.getParameter (child.getProperty ("id").toString());
+
+        if (parameter != nullptr && ! StateReading::isFiniteDecimal (child.getProperty ("value").toString()))
+            child.setProperty ("value", parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
+    }
+
+    parameters.replaceState (tree);
 }
 
 //==============================================================================
+bool VortelinAudioProcessor::isSupportedSampleRate (double sampleRate) noexcept
+{
+    return sampleRate >= lowestSampleRate && sampleRate <= highestSampleRate;
+}
+
 void VortelinAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
+    if (! isSupportedSampleRate (sampleRate))
+    {
+        // Unprepared: every block passes through untouched.
+        dryBuffer.setSize (0, 0);
+        return;
+    }
+
     currentSampleRate = sampleRate;
 
     const auto longLength = (size_t) longLengthFor (sampleRate);
@@ -186,9 +216,10 @@ void VortelinAudioProcessor::prepareToPlay (double sampleRate, int maximumExpect
         smoother.setCurrentAndTargetValue (value);
     };
 
-    startSmoother (toastSmoothed, 0.06, parameterValues[toastIndex]->load());
-    startSmoother (biteSmoothed, 0.06, parameterValues[biteIndex]->load());
-    startSmoother (outputGainSmoothed, 0.03, juce::Decibels::decibelsToGain (parameterValues[outputIndex]->load()));
+    const auto values = readParameters();
+    startSmoother (toastSmoothed, 0.06, values[toastIndex]);
+    startSmoother (biteSmoothed, 0.06, values[biteIndex]);
+    startSmoother (outputGainSmoothed, 0.03, juce::Decibels::decibelsToGain (values[outputIndex]));
 
     dryBuffer.setSize (getTotalNumOutputChannels(), juce::jmax (1, maximumExpectedSamplesPerBlock));
 
@@ -249,6 +280,8 @@ void VortelinAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     if (numSamples == 0 || dryBuffer.getNumSamples() == 0)
         return;
 
+    zeroNonFiniteSamples (buffer);
+
     if (numSamples > dryBuffer.getNumSamples())
     {
         processInPieces (buffer, midiMessages);
@@ -268,7 +301,10 @@ void VortelinAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     updateSnapshot (readParameters());
     runChain (buffer);
     updateSmootherTargets();
-    mixToastBiteAndLimit (buffer, numChannels);
+
+    // Whatever made a stage's output non-finite may live on in its memory: clear it all.
+    if (! mixToastBiteAndLimit (buffer, numChannels))
+        changePending = true;
 
     raisePeaks (buffer, outputPeakLeft, outputPeakRight);
 }
@@ -285,6 +321,19 @@ void VortelinAudioProcessor::processInPieces (juce::AudioBuffer<float>& buffer, 
         juce::AudioBuffer<float> piece (buffer.getArrayOfWritePointers(), buffer.getNumChannels(),
                                         start, juce::jmin (pieceLength, numSamples - start));
         processBlock (piece, midiMessages);
+    }
+}
+
+void VortelinAudioProcessor::zeroNonFiniteSamples (juce::AudioBuffer<float>& buffer) noexcept
+{
+    // One NaN or infinity from upstream would otherwise live on in every line and filter.
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+    {
+        auto* samples = buffer.getWritePointer (channel);
+
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            if (! std::isfinite (samples[i]))
+                samples[i] = 0.0f;
     }
 }
 
@@ -315,7 +364,10 @@ VortelinAudioProcessor::ParameterValues VortelinAudioProcessor::readParameters()
     ParameterValues values;
 
     for (size_t i = 0; i < values.size(); ++i)
-        values[i] = parameterValues[i]->load();
+    {
+        const auto value = parameterValues[i]->load();
+        values[i] = std::isfinite (value) ? value : defaultValues[i];
+    }
 
     return values;
 }
@@ -408,7 +460,7 @@ void VortelinAudioProcessor::updateSmootherTargets()
     outputGainSmoothed.setTargetValue (juce::Decibels::decibelsToGain (parameterSnapshot[outputIndex]));
 }
 
-void VortelinAudioProcessor::mixToastBiteAndLimit (juce::AudioBuffer<float>& buffer, int numChannels)
+bool VortelinAudioProcessor::mixToastBiteAndLimit (juce::AudioBuffer<float>& buffer, int numChannels)
 {
     constexpr float limiterCeiling = 0.89125097f; // -1 dBFS
 
@@ -417,6 +469,7 @@ void VortelinAudioProcessor::mixToastBiteAndLimit (juce::AudioBuffer<float>& buf
 
     float* const* wet = buffer.getArrayOfWritePointers();
     const float* const* dry = dryBuffer.getArrayOfReadPointers();
+    auto allFinite = true;
 
     for (int i = 0; i < buffer.getNumSamples(); ++i)
     {
@@ -432,7 +485,9 @@ void VortelinAudioProcessor::mixToastBiteAndLimit (juce::AudioBuffer<float>& buf
         for (int channel = 0; channel < numChannels; ++channel)
         {
             const auto y = mix * std::tanh (drive * wet[channel][i]) / drive + (1.0f - mix) * dry[channel][i];
-            wet[channel][i] = std::isfinite (y) ? y * gain : 0.0f;
+            const auto finite = std::isfinite (y);
+            allFinite = allFinite && finite;
+            wet[channel][i] = finite ? y * gain : 0.0f;
             peak = juce::jmax (peak, std::abs (wet[channel][i]));
         }
 
@@ -442,6 +497,8 @@ void VortelinAudioProcessor::mixToastBiteAndLimit (juce::AudioBuffer<float>& buf
         for (int channel = 0; channel < numChannels; ++channel)
             wet[channel][i] *= limiterGain;
     }
+
+    return allFinite;
 }
 
 //==============================================================================

@@ -110,6 +110,14 @@ public:
     void processOuterStage (juce::AudioBuffer<float>& buffer, OuterStage& stage, int type,
                             float p1, float p2, float p3);
 
+    /** Makes the tree the parameter tree. A parameter whose value is not a finite decimal number
+        takes its default; out-of-range numbers are left for the parameters to bring into range. */
+    void restoreParameterTree (juce::ValueTree tree);
+
+    /** The sample rates processed; at any other rate the audio passes through untouched. */
+    static constexpr double lowestSampleRate = 8000.0, highestSampleRate = 768000.0;
+    static bool isSupportedSampleRate (double sampleRate) noexcept;
+
     /** Sets a parameter to a normalised value inside its own begin/end gesture; unknown IDs are skipped. */
     void setParameterNormalised (const juce::String& parameterId, float normalisedValue);
     /** The same for a value in the parameter's own range, snapped to its step. */
@@ -133,7 +141,7 @@ public:
     bool changePending = false;
     float typeFade = 1.0f;
     std::mt19937 randomEngine;
-    juce::int32 currentPreset = 0;
+    std::atomic<int> currentPreset { 0 };
     std::atomic<float> inputPeakLeft { 0.0f }, inputPeakRight { 0.0f };
     std::atomic<float> outputPeakLeft { 0.0f }, outputPeakRight { 0.0f };
 
@@ -164,10 +172,14 @@ private:
     void runBread (juce::AudioBuffer<float>& buffer, OuterStage& stage, FillingState& state,
                    int type, const BreadControls& controls);
     void updateSmootherTargets();
-    void mixToastBiteAndLimit (juce::AudioBuffer<float>& buffer, int numChannels);
+    /** Returns false when it had to replace a non-finite sample. */
+    bool mixToastBiteAndLimit (juce::AudioBuffer<float>& buffer, int numChannels);
+    static void zeroNonFiniteSamples (juce::AudioBuffer<float>& buffer) noexcept;
 
     // The parameters' atomic plain values, looked up once so each block reads them without a search.
     std::array<std::atomic<float>*, numParameters> parameterValues {};
+    // What the audio thread uses in place of a value that is not a number.
+    ParameterValues defaultValues {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VortelinAudioProcessor)
 };

@@ -1,4 +1,5 @@
 #include "PluginEditor.h"
+#include "state/StateReading.h"
 
 namespace
 {
@@ -137,17 +138,12 @@ void VortelinAudioProcessorEditor::loadRecipeFrom (const juce::File& file)
     if (file == juce::File())
         return;
 
-    const auto xml = juce::XmlDocument (file).getDocumentElement();
-
-    if (xml == nullptr)
-        return;
-
-    auto recipe = juce::ValueTree::fromXml (*xml);
-
     // Unlike a host state, a recipe file must spell its root exactly.
-    if (recipe.getType() != audioProcessor.parameters.state.getType())
+    const auto recipe = StateReading::fromRecipeFile (file, audioProcessor.parameters.state.getType());
+
+    if (! recipe.isValid())
         return;
 
-    audioProcessor.parameters.replaceState (recipe);
+    audioProcessor.restoreParameterTree (recipe);
     presetBox.setText (file.getFileNameWithoutExtension(), juce::dontSendNotification);
 }

@@ -21,6 +21,31 @@ namespace
 
         juce::File file (const juce::String& name) const   { return folder.getFile().getChildFile (name); }
 
+        /** A 16-bit stereo WAV file written byte by byte, so that its header can say anything:
+            44 bytes of header and numDataBytes of silence, whatever the data chunk declares. */
+        juce::File handWrittenWav (const juce::String& name, juce::uint32 sampleRate, juce::uint32 numDataBytes,
+                                   juce::uint32 declaredDataBytes) const
+        {
+            juce::MemoryOutputStream out;
+            out.write ("RIFF", 4);
+            out.writeInt ((int) (36 + numDataBytes));
+            out.write ("WAVEfmt ", 8);
+            out.writeInt (16);
+            out.writeShort (1);                            // PCM
+            out.writeShort (2);                            // channels
+            out.writeInt ((int) sampleRate);
+            out.writeInt ((int) (sampleRate * 4));         // bytes per second
+            out.writeShort (4);                            // bytes per frame
+            out.writeShort (16);                           // bits per sample
+            out.write ("data", 4);
+            out.writeInt ((int) declaredDataBytes);
+            out.writeRepeatedByte (0, numDataBytes);
+
+            const auto target = file (name);
+            target.replaceWithData (out.getData(), out.getDataSize());
+            return target;
+        }
+
         juce::TemporaryFile folder;
         juce::File wav;
     };
@@ -133,11 +158,21 @@ TEST_F (RenderTool, RefusesBadInputWithOneLineAndLeavesNoOutput)
     const auto out = file ("out.wav").getFullPathName();
     const auto in = wav.getFullPathName();
 
+    const auto wavAt = [this] (juce::uint32 rate) { return handWrittenWav (juce::String (rate) + ".wav", rate, 4000, 4000).getFullPathName(); };
+    const auto wavClaiming = [this] (juce::uint32 dataBytes) { return handWrittenWav ("claims.wav", 44100, 60, dataBytes).getFullPathName(); };
+
     struct Case { juce::StringArray arguments; const char* says; };
     const Case cases[] {
         { { "--in", file ("missing.wav").getFullPathName(), "--out", out }, "no such file" },
         { { "--in", textFile.getFullPathName(), "--out", out },             "is not a WAV, AIFF or FLAC audio file" },
         { { "--in", surround.getFullPathName(), "--out", out },             "has 3 channels" },
+        { { "--in", wavAt (1), "--out", out },                              "sample rate of 1 Hz" },
+        { { "--in", wavAt (30), "--out", out },                             "sample rate of 30 Hz" },
+        { { "--in", wavAt (7999), "--out", out },                           "only 8000 to 384000 Hz" },
+        { { "--in", wavAt (384001), "--out", out },                         "only 8000 to 384000 Hz" },
+        { { "--in", wavAt (2000000000), "--out", out },                     "only 8000 to 384000 Hz" },
+        { { "--in", wavClaiming (0xFFFFFFF0), "--out", out },               "declares more audio than the file holds" },
+        { { "--in", wavClaiming (0xFFFFFFFF), "--out", out },               "declares more audio than the file holds" },
         { { "--in", in, "--out", out, "--recipe", "burnt toast" },          "unknown recipe \"burnt toast\"" },
         { { "--in", in, "--out", out, "--recipe", "16" },                   "unknown recipe \"16\"" },
         { { "--in", in, "--out", out, "--set", "crust=0.5" },               "unknown parameter \"crust\"" },

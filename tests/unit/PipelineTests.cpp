@@ -286,6 +286,14 @@ TEST_F (PipelineTest, NonFiniteSamplesFromAStageBecomeZeroWhereTheyOccur)
 
     for (const auto i : { 99, 100 })
         EXPECT_FLOAT_EQ (buffer.getSample (1, i), 0.125f) << i;
+
+    // Whatever made it non-finite may still be in the memories: the fade-and-clear cycle clears them.
+    EXPECT_TRUE (processor.changePending);
+
+    auto rest = makeConstant (2, fadeOutSamples + 512, 0.25f);
+    processInBlocks (processor, rest, 256);
+    EXPECT_FALSE (processor.changePending);
+    EXPECT_EQ (processor.breadTwoStage.delayLeft[length - 1200 + 100], 0.0f);
 }
 
 TEST_F (PipelineTest, TheLimiterHoldsEverySampleAtMinusOnedBFS)

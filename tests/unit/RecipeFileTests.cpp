@@ -1,4 +1,6 @@
 #include "EditorFixture.h"
+#include "HostileTexts.h"
+#include "Watchdog.h"
 
 #include <csignal>
 #include <map>
@@ -357,6 +359,50 @@ TEST_F (RecipeFileTest, LoadTakesOnlyAWellFormedTreeWithTheExactRootName)
             click (editor->previousPresetButton);
             EXPECT_EQ (processor.currentPreset, 1) << c.situation;
             EXPECT_EQ (editor->presetBox.getText(), "toasted cloud") << c.situation;
+        }
+    }
+}
+
+TEST_F (RecipeFileTest, HostileFilesAreRefusedPromptlyAndReadNothingElse)
+{
+    folder.getChildFile ("other.txt").replaceWithText ("the neighbour's secret");
+    folder.getChildFile ("zeros.vortelinpreset").createSymbolicLink (juce::File ("/dev/zero"), true);
+
+    auto cases = hostileTexts::refused();
+    cases.push_back ({ "a file bigger than any recipe", std::string (64 * 1024 + 1, ' ') + hostileTexts::state ({}) });
+
+    for (const auto& c : cases)
+    {
+        moveAwayFromRecipes();
+        const auto before = allPlainValues();
+        const auto shown = editor->presetBox.getText();
+        const auto file = folder.getChildFile ("hostile.vortelinpreset");
+        file.replaceWithData (c.text.data(), c.text.size());
+
+        Watchdog::guard (c.what, [&] { editor->loadRecipeFrom (file); });
+        EXPECT_EQ (allPlainValues(), before) << c.what;
+        EXPECT_EQ (editor->presetBox.getText(), shown) << c.what;
+    }
+
+    const auto shown = editor->presetBox.getText();
+    Watchdog::guard ("an endless file", [&] { editor->loadRecipeFrom (folder.getChildFile ("zeros.vortelinpreset")); });
+    EXPECT_EQ (editor->presetBox.getText(), shown);
+}
+
+TEST_F (RecipeFileTest, ValuesThatAreNotFiniteNumbersGiveTheDefault)
+{
+    for (auto* value : { "nan", "inf", "-inf", "abc", "", "0.5abc" })
+    {
+        for (auto* id : { "left1", "output", "breadType" })
+        {
+            moveAwayFromRecipes();
+            editor->loadRecipeFrom (writeFile ("odd.vortelinpreset",
+                                               juce::String (hostileTexts::declaration) + "<VORTELIN_STATE><PARAM id=\""
+                                                   + id + "\" value=\"" + value + "\"/></VORTELIN_STATE>"));
+
+            auto* parameter = processor.parameters.getParameter (id);
+            EXPECT_FLOAT_EQ (plainValue (id), parameter->convertFrom0to1 (parameter->getDefaultValue())) << id << "=" << value;
+            EXPECT_EQ (editor->presetBox.getText(), "odd");
         }
     }
 }

@@ -4,6 +4,8 @@
 
 #include "PluginProcessor.h"
 #include "ProcessorTestHelpers.h"
+#include "HostileTexts.h"
+#include "Watchdog.h"
 
 using vortelinTests::plainValue;
 using vortelinTests::allPlainValues;
@@ -19,19 +21,24 @@ namespace
         return block;
     }
 
-    /** A state block in the host format, with room to falsify any header field. */
-    juce::MemoryBlock makeBlock (const juce::String& text, juce::uint32 magic = stateMagic,
+    /** A state block in the host format around any bytes, with room to falsify any header field. */
+    juce::MemoryBlock makeRawBlock (const std::string& bytes, juce::uint32 magic = stateMagic,
                                  std::optional<juce::uint32> lengthField = {})
     {
-        const auto utf8 = text.toStdString();
         juce::MemoryBlock block;
         juce::MemoryOutputStream out (block, false);
         out.writeInt ((int) magic);
-        out.writeInt ((int) lengthField.value_or ((juce::uint32) utf8.size()));
-        out.write (utf8.data(), utf8.size());
+        out.writeInt ((int) lengthField.value_or ((juce::uint32) bytes.size()));
+        out.write (bytes.data(), bytes.size());
         out.writeByte (0);
         out.flush();
         return block;
+    }
+
+    juce::MemoryBlock makeBlock (const juce::String& text, juce::uint32 magic = stateMagic,
+                                 std::optional<juce::uint32> lengthField = {})
+    {
+        return makeRawBlock (text.toStdString(), magic, lengthField);
     }
 
     juce::String stateXml (const juce::String& rootTag, const juce::String& params, const juce::String& rootAttributes = {})
@@ -170,4 +177,79 @@ TEST (State, PresetNameTravelsWithTheTreeAndLeavesWithIt)
     xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
     ASSERT_NE (xml, nullptr);
     EXPECT_FALSE (xml->hasAttribute ("presetName"));
+}
+
+TEST (State, HostileBlocksAreRefusedPromptlyAndChangeNothing)
+{
+    for (const auto& c : hostileTexts::refused())
+    {
+        VortelinAudioProcessor processor;
+        moveAwayFromDefaults (processor);
+        const auto before = allPlainValues (processor);
+        const auto block = makeRawBlock (c.text);
+
+        Watchdog::guard (c.what, [&] { processor.setStateInformation (block.getData(), (int) block.getSize()); });
+        EXPECT_EQ (allPlainValues (processor), before) << c.what;
+    }
+}
+
+TEST (State, TheLargestAndDeepestPlainStatesStillLoad)
+{
+    for (const auto& text : { hostileTexts::paddedState (64 * 1024), hostileTexts::nested (7) })
+    {
+        VortelinAudioProcessor processor;
+        const auto block = makeRawBlock (text);
+        processor.setStateInformation (block.getData(), (int) block.getSize());
+        EXPECT_FLOAT_EQ (plainValue (processor, "left1"), 0.9f) << text.size() << " bytes";
+    }
+}
+
+TEST (State, ValuesThatAreNotFiniteNumbersGiveTheDefault)
+{
+    const struct { const char* value; bool isNumber; } cases[] {
+        { "nan", false }, { "NaN", false }, { "inf", false }, { "-inf", false }, { "1e999", false },
+        { "abc", false }, { "", false }, { "0.5abc", false }, { " 0.5", false }, { "0x1", false }, { ".", false },
+        { "1e-3", true }, { "-6", true }, { "+0.25", true }, { ".75", true }, { "2.", true }, { "7.5E-1", true },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (auto* id : { "left1", "output", "fillingType" })
+        {
+            VortelinAudioProcessor processor;
+            moveAwayFromDefaults (processor);
+
+            const auto block = makeBlock (stateXml ("VORTELIN_STATE", param (id, c.value)));
+            processor.setStateInformation (block.getData(), (int) block.getSize());
+
+            // The expected value as the parameter itself takes it (snapped to its step), or its default.
+            VortelinAudioProcessor reference;
+            auto* parameter = reference.parameters.getParameter (id);
+            parameter->setValueNotifyingHost (c.isNumber ? parameter->convertTo0to1 (juce::String (c.value).getFloatValue())
+                                                         : parameter->getDefaultValue());
+            const auto expected = plainValue (reference, id);
+            EXPECT_FLOAT_EQ (plainValue (processor, id), expected) << id << "=\"" << c.value << "\"";
+
+            // What the host stores next holds numbers only.
+            const auto saved = savedState (processor);
+            const auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
+            ASSERT_NE (xml, nullptr);
+            EXPECT_TRUE (std::isfinite (xml->getChildByAttribute ("id", id)->getDoubleAttribute ("value"))) << c.value;
+        }
+    }
+}
+
+TEST (State, ALowerCaseRootIsAcceptedButTheTreeKeepsItsOwnName)
+{
+    VortelinAudioProcessor processor;
+    const auto block = makeBlock (stateXml ("vortelin_state", param ("left1", "0.8")));
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+
+    EXPECT_FLOAT_EQ (plainValue (processor, "left1"), 0.8f);
+    EXPECT_EQ (processor.parameters.state.getType().toString(), "VORTELIN_STATE");
+
+    const auto saved = savedState (processor);
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "VORTELIN_STATE");
 }

@@ -21,6 +21,19 @@ namespace
         return {};
     }
 
+    constexpr double lowestSampleRate = 8000.0, highestSampleRate = 384000.0;
+
+    /** The most sample frames a file of this size can really hold. An uncompressed frame takes its
+        full size; a FLAC frame holds at most 65535 samples and takes at least 8 bytes. */
+    juce::int64 mostFramesIn (const juce::AudioFormatReader& reader, juce::int64 fileSize)
+    {
+        if (reader.getFormatName() == juce::FlacAudioFormat().getFormatName())
+            return fileSize / 8 * 65535;
+
+        const auto bytesPerFrame = juce::jmax (1, (int) reader.numChannels * (int) reader.bitsPerSample / 8);
+        return fileSize / bytesPerFrame;
+    }
+
     juce::AudioFormatManager& getReadableFormats()
     {
         static juce::AudioFormatManager manager;
@@ -58,6 +71,14 @@ juce::Result readAudioFile (const juce::File& file, AudioClip& clip)
     if (numChannels < 1 || numChannels > 2)
         return juce::Result::fail (quoted (file) + " has " + juce::String (numChannels)
                                    + " channels; only mono and stereo files can be rendered");
+
+    if (! (reader->sampleRate >= lowestSampleRate && reader->sampleRate <= highestSampleRate))
+        return juce::Result::fail (quoted (file) + " has a sample rate of " + juce::String (reader->sampleRate)
+                                   + " Hz; only 8000 to 384000 Hz can be rendered");
+
+    // A damaged header may claim gigabytes: believe it only as far as the file's size allows.
+    if (reader->lengthInSamples < 0 || reader->lengthInSamples > mostFramesIn (*reader, file.getSize()))
+        return juce::Result::fail (quoted (file) + " is damaged: its header declares more audio than the file holds");
 
     if (reader->lengthInSamples > (juce::int64) std::numeric_limits<int>::max() / 2)
         return juce::Result::fail (quoted (file) + " is too long to render in one piece");
