@@ -10,6 +10,7 @@ packages=(
     libfreetype-dev libfontconfig1-dev fonts-dejavu-core
     libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libasound2-dev
     libgtest-dev libbenchmark-dev
+    clang libclang-rt-14-dev llvm
     xvfb xauth
 )
 
