@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# The in-process tests under AddressSanitizer and UndefinedBehaviorSanitizer, and the thread
+# test under ThreadSanitizer. Any report fails the run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+source scripts/sanitizer-options.sh
+
+scripts/build-checked.sh asan
+echo "== in-process tests under ASan and UBSan"
+xvfb-run -a build-asan/tests/vortelin-tests --gtest_brief=1
+
+scripts/build-checked.sh tsan
+echo "== the thread test under TSan"
+xvfb-run -a build-tsan/tests/vortelin-tests --gtest_brief=1 --gtest_filter='ThreadTest.*'
