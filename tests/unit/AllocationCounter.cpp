@@ -3,6 +3,39 @@
 #include <cstdlib>
 #include <new>
 
+#if defined (__has_feature)
+ #if __has_feature (address_sanitizer) || __has_feature (thread_sanitizer)
+  #define VORTELIN_SANITIZER_ALLOCATOR 1
+ #endif
+#elif defined (__SANITIZE_ADDRESS__) || defined (__SANITIZE_THREAD__)
+ #define VORTELIN_SANITIZER_ALLOCATOR 1
+#endif
+
+namespace
+{
+    thread_local bool counting = false;
+    thread_local size_t allocations = 0;
+
+    void noteAllocation() noexcept
+    {
+        if (counting)
+            ++allocations;
+    }
+}
+
+#if VORTELIN_SANITIZER_ALLOCATOR
+// A sanitizer brings its own allocator, which must stay in charge; it reports every allocation,
+// operator new's included, to these hooks.
+#include <sanitizer/allocator_interface.h>
+
+namespace
+{
+    void onAllocation (const volatile void*, std::size_t) { noteAllocation(); }
+    void onRelease (const volatile void*) {}
+
+    [[maybe_unused]] const int hooksInstalled = __sanitizer_install_malloc_and_free_hooks (onAllocation, onRelease);
+}
+#else
 // Every heap allocation on the thread is counted: the C allocation functions are replaced
 // (forwarding to the C library's own), so memory taken with std::malloc, as JUCE's HeapBlock
 // does, is caught as well as operator new, which is built on them.
@@ -16,15 +49,6 @@ extern "C"
 
 namespace
 {
-    thread_local bool counting = false;
-    thread_local size_t allocations = 0;
-
-    void noteAllocation() noexcept
-    {
-        if (counting)
-            ++allocations;
-    }
-
     void* allocate (std::size_t size)
     {
         if (auto* memory = std::malloc (size == 0 ? 1 : size))
@@ -44,6 +68,7 @@ namespace
         throw std::bad_alloc();
     }
 }
+#endif
 
 ScopedAllocationCounter::ScopedAllocationCounter()
     : wasCounting (counting), countBefore (allocations)
@@ -61,6 +86,7 @@ size_t ScopedAllocationCounter::count() const
     return allocations - countBefore;
 }
 
+#if ! VORTELIN_SANITIZER_ALLOCATOR
 extern "C"
 {
     void* malloc (std::size_t size)                                 { noteAllocation(); return __libc_malloc (size); }
@@ -91,3 +117,4 @@ void operator delete (void* memory, std::align_val_t) noexcept                 {
 void operator delete[] (void* memory, std::align_val_t) noexcept               { std::free (memory); }
 void operator delete (void* memory, std::size_t, std::align_val_t) noexcept    { std::free (memory); }
 void operator delete[] (void* memory, std::size_t, std::align_val_t) noexcept  { std::free (memory); }
+#endif

@@ -5,7 +5,7 @@ using namespace vortelinTests;
 TEST (DspState, LineLengthsFollowTheSampleRate)
 {
     struct Case { double rate; size_t longLength, shortLength; };
-    const Case cases[] { { 1000.0, 4096, 108 }, { 44100.0, 176400, 4418 }, { 48000.0, 192000, 4808 }, { 96000.0, 384000, 9608 } };
+    const Case cases[] { { 8000.0, 32000, 808 }, { 44100.0, 176400, 4418 }, { 48000.0, 192000, 4808 }, { 96000.0, 384000, 9608 } };
 
     for (const auto& c : cases)
     {
@@ -30,6 +30,9 @@ TEST (DspState, LineLengthsFollowTheSampleRate)
 
         EXPECT_EQ (processor.currentSampleRate, c.rate);
     }
+
+    // Below the rates processed the rule still gives at least 4096 samples.
+    EXPECT_EQ (VortelinAudioProcessor::longLengthFor (1000.0), 4096);
 }
 
 TEST (DspState, TheDryBufferHoldsTheLargestBlockAndAtLeastOneSample)

@@ -178,17 +178,17 @@ TEST_F (OuterStageTest, EveryProcessedSampleIsClampedToTwo)
 
 TEST (OuterStage, ABlockWithoutChannelsKeepsTheStageInTime)
 {
-    // At 1000 Hz the lines hold 4096 samples, so 5000 samples wrap the write index once.
+    // At 8000 Hz the lines hold 32000 samples, so 33000 samples wrap the write index once.
     VortelinAudioProcessor processor;
-    processor.prepareToPlay (1000.0, 512);
+    processor.prepareToPlay (8000.0, 512);
 
-    juce::AudioBuffer<float> noChannels (0, 5000);
-    auto oneChannel = makeNoise (1, 5000, 0.5f);
+    juce::AudioBuffer<float> noChannels (0, 33000);
+    auto oneChannel = makeNoise (1, 33000, 0.5f);
 
     processor.processOuterStage (noChannels, processor.breadOneStage, chorus, 0.8f, 0.5f, 1.0f);
     processor.processOuterStage (oneChannel, processor.breadTwoStage, chorus, 0.8f, 0.5f, 1.0f);
 
-    EXPECT_EQ (processor.breadOneStage.writeIndex, 5000 - 4096);
+    EXPECT_EQ (processor.breadOneStage.writeIndex, 33000 - 32000);
     EXPECT_EQ (processor.breadOneStage.writeIndex, processor.breadTwoStage.writeIndex);
     EXPECT_EQ (processor.breadOneStage.lfoPhase, processor.breadTwoStage.lfoPhase);
     EXPECT_GT (processor.breadOneStage.lfoPhase, 0.0);

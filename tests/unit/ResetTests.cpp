@@ -32,9 +32,9 @@ namespace
 
 TEST (ResetDsp, MatchesClearingEveryLineByBruteForce)
 {
-    // Low rates keep the lines short, so they wrap many times and reads reach back into audio
+    // The lowest rates keep the lines short, so they wrap and reads reach back into audio
     // written before each reset.
-    for (const auto rate : { 1000.0, 3000.0 })
+    for (const auto rate : { VortelinAudioProcessor::lowestSampleRate, 12000.0 })
     {
         SCOPED_TRACE (rate);
         VortelinAudioProcessor constantTime, bruteForce;
@@ -44,7 +44,7 @@ TEST (ResetDsp, MatchesClearingEveryLineByBruteForce)
         std::minstd_rand constantTimeControls (3), bruteForceControls (3);
         const std::set<int> resetBlocks { 0, 9, 10, 23, 31, 47, 48, 49, 60, 77 };
 
-        for (int blockNumber = 0; blockNumber < 90; ++blockNumber)
+        for (int blockNumber = 0; blockNumber < 160; ++blockNumber)
         {
             SCOPED_TRACE (blockNumber);
 
