@@ -485,9 +485,11 @@ bool VortelinAudioProcessor::mixToastBiteAndLimit (juce::AudioBuffer<float>& buf
         for (int channel = 0; channel < numChannels; ++channel)
         {
             const auto y = mix * std::tanh (drive * wet[channel][i]) / drive + (1.0f - mix) * dry[channel][i];
-            const auto finite = std::isfinite (y);
+            // Checked after the gain: a finite but huge sample may overflow there.
+            const auto scaled = y * gain;
+            const auto finite = std::isfinite (scaled);
             allFinite = allFinite && finite;
-            wet[channel][i] = finite ? y * gain : 0.0f;
+            wet[channel][i] = finite ? scaled : 0.0f;
             peak = juce::jmax (peak, std::abs (wet[channel][i]));
         }
 

@@ -117,6 +117,7 @@ namespace
         {
             ++position;
             const auto name = readName();
+            numAttributes = 0;
 
             if (name.empty())
                 return false;
@@ -140,7 +141,7 @@ namespace
                     return true;
                 }
 
-                if (! hadSpace || readName().empty())
+                if (! hadSpace || ! addAttributeName (readName()))
                     return false;
 
                 skipSpace();
@@ -153,6 +154,21 @@ namespace
                 if (! readQuotedValue())
                     return false;
             }
+        }
+
+        /** XML allows each attribute once in an element; a reader taking the first and a writer
+            keeping the last would disagree about a repeated one. */
+        bool addAttributeName (std::string_view name) noexcept
+        {
+            if (name.empty() || numAttributes == PlainXml::maxAttributes)
+                return false;
+
+            for (size_t i = 0; i < numAttributes; ++i)
+                if (attributeNames[i] == name)
+                    return false;
+
+            attributeNames[numAttributes++] = name;
+            return true;
         }
 
         bool readEndTag() noexcept
@@ -305,6 +321,8 @@ namespace
         const char* const end;
         int depth = 0;
         std::array<std::string_view, PlainXml::maxDepth> openNames;
+        size_t numAttributes = 0;
+        std::array<std::string_view, PlainXml::maxAttributes> attributeNames;
     };
 }
 

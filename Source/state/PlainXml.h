@@ -10,7 +10,7 @@
     declarations to other files, and a stray processing instruction can make it loop for good.
     So the text is checked first, without recursion and in one pass, against the plain XML that
     this product writes: at most maxTextBytes of strict UTF-8, an optional XML declaration,
-    elements with quoted attributes, text, comments and CDATA, the five named entities and
+    elements with quoted attributes (each named once, at most maxAttributes), text, comments and CDATA, the five named entities and
     numeric references to real characters, every tag closed by its own name, nested no deeper
     than maxDepth. Anything else (a DTD, an entity declaration, any other processing
     instruction) is refused as a whole, and only text that passes reaches JUCE's parser.
@@ -22,6 +22,9 @@ namespace PlainXml
 
     /** The format has two levels; the headroom is for foreign but harmless trees. */
     inline constexpr int maxDepth = 8;
+
+    /** Our elements carry two attributes at most. */
+    inline constexpr size_t maxAttributes = 16;
 
     /** True when the bytes are text of the plain form described above. */
     bool isPlainXml (const char* text, size_t numBytes) noexcept;

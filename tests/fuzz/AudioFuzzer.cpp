@@ -72,6 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     auto& processor = fuzzSupport::processor();
     InputReader input (data, size);
 
+    // Each input starts from the same settings, so that a failing input fails again on its own.
+    for (auto* parameter : processor.getParameters())
+        parameter->setValueNotifyingHost (parameter->getDefaultValue());
+
     const auto numChannels = 1 + (input.nextByte() & 1);
     processor.setPlayConfigDetails (numChannels, numChannels, sampleRates[input.nextByte() % std::size (sampleRates)], maxBlockSize);
     processor.prepareToPlay (processor.getSampleRate(), maxBlockSize);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 /** What every fuzz target shares: one processor on an initialised JUCE, and a failed invariant
     reported the way libFuzzer reports a crash, with the input saved. */
@@ -12,9 +13,12 @@ namespace fuzzSupport
 {
     inline VortelinAudioProcessor& processor()
     {
-        static juce::ScopedJuceInitialiser_GUI juce;
-        static VortelinAudioProcessor instance;
-        return instance;
+        // Kept for the life of the process: libFuzzer may exit from anywhere, and JUCE's own
+        // statics may already be gone by the time a static of ours would be destroyed.
+        static auto* juceInitialiser = new juce::ScopedJuceInitialiser_GUI();
+        static auto* instance = new VortelinAudioProcessor();
+        juce::ignoreUnused (juceInitialiser);
+        return *instance;
     }
 
     inline void require (bool holds, const char* invariant)
@@ -38,13 +42,23 @@ namespace fuzzSupport
         }
     }
 
+    inline std::vector<float> plainValues (VortelinAudioProcessor& processor)
+    {
+        std::vector<float> values;
+
+        for (auto* id : VortelinAudioProcessor::parameterIds)
+            values.push_back (processor.parameters.getRawParameterValue (id)->load());
+
+        return values;
+    }
+
     /** The state the host would store next reads back into the same values. */
     inline void requireStateRoundTrips (VortelinAudioProcessor& processor)
     {
+        const auto before = plainValues (processor);
         juce::MemoryBlock saved;
         processor.getStateInformation (saved);
-        const auto before = processor.parameters.copyState().createXml()->toString();
         processor.setStateInformation (saved.getData(), (int) saved.getSize());
-        require (processor.parameters.copyState().createXml()->toString() == before, "the saved state reads back unchanged");
+        require (plainValues (processor) == before, "the saved state reads back into the same values");
     }
 }

@@ -130,3 +130,17 @@ TEST (BadAudio, SampleRatesOutsideTheRangePassAudioThroughUntouched)
         EXPECT_GT (output.getRMSLevel (0, 0, output.getNumSamples()), 0.01f);
     }
 }
+
+TEST (BadAudio, TheLargestFiniteSamplesStayWithinTheCeilingAtFullOutputGain)
+{
+    // Dry only at +6 dB: the output gain alone takes these samples past the largest float.
+    VortelinAudioProcessor processor;
+    setParameters (processor, { { "bite", 0.0f }, { "output", 6.0f } });
+    processor.prepareToPlay (sampleRate, blockSize);
+
+    auto audio = makeConstant (2, 4 * blockSize, std::numeric_limits<float>::max());
+    audio.setSample (1, 7, -std::numeric_limits<float>::max());
+    processInBlocks (processor, audio, blockSize);
+
+    EXPECT_TRUE (allFiniteAndWithinCeiling (audio));
+}

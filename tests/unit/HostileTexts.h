@@ -60,6 +60,8 @@ namespace hostileTexts
             { "a reference past the last character", state (" presetName=\"&#x110000;\"") },
             { "a control character", state (" presetName=\"a\x01z\"") },
             { "an unquoted attribute", state (" presetName=lunch") },
+            { "a repeated attribute", declaration + "<VORTELIN_STATE><PARAM id=\"left1\" value=\"0.9\" value=\"0.2\"/></VORTELIN_STATE>" },
+            { "seventeen attributes", state (" a=\"\" b=\"\" c=\"\" d=\"\" e=\"\" f=\"\" g=\"\" h=\"\" i=\"\" j=\"\" k=\"\" l=\"\" m=\"\" n=\"\" o=\"\" p=\"\" q=\"\"") },
             { "a mismatched end tag", declaration + "<VORTELIN_STATE>" + leftAtNineTenths + "</VORTELIN_STATEX>" },
             { "text after the root", state ({}) + "crumbs" },
             { "one byte over 64 KB", paddedState (64 * 1024 + 1) },
