@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: in-process and host-level, under a virtual X display.
+# Sets up, builds and runs every test: in-process and host-level, under a virtual X display; then
+# the host-level tests again against the Debian package, installed and removed (as root or with sudo).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/build.sh
-cd build
-xvfb-run -a ctest --output-on-failure "$@"
+(cd build && xvfb-run -a ctest --output-on-failure "$@")
+scripts/test-package.sh
