@@ -101,14 +101,17 @@ TEST (StandaloneApp, ShowsItsWindowSaysNoAudioDeviceIsOpenAndClosesCleanly)
     juce::String title;
     Window window = 0;
 
-    for (int waited = 0; window == 0 && waited < patienceMs && app.isRunning(); waited += pollMs)
+    // The title can change after the window first shows: wait for the one that tells.
+    const auto tells = [&title] { return title.contains ("no audio device is open"); };
+
+    for (int waited = 0; (window == 0 || ! tells()) && waited < patienceMs && app.isRunning(); waited += pollMs)
     {
         juce::Thread::sleep (pollMs);
         window = findWindowTitled (display.get(), DefaultRootWindow (display.get()), "The Vortelin", title);
     }
 
     ASSERT_NE (window, 0u) << "no window appeared; the app " << (app.isRunning() ? "still runs" : "ended");
-    EXPECT_TRUE (title.contains ("no audio device is open")) << title;
+    EXPECT_TRUE (tells()) << title;
 
     askToClose (display.get(), window);
     const auto output = app.readAllProcessOutput();
