@@ -224,6 +224,13 @@ void VortelinAudioProcessor::prepareToPlay (double sampleRate, int maximumExpect
     dryBuffer.setSize (getTotalNumOutputChannels(), juce::jmax (1, maximumExpectedSamplesPerBlock));
 
     resetDsp();
+
+    // JUCE's LV2 client passes a value to the host only when it changes after the plug-in was made,
+    // and the first recipe is applied before then; without this the host's controls would show the
+    // parameters' defaults while the first recipe plays. (A VST3 host asks for the values itself.)
+    if (wrapperType == wrapperType_LV2)
+        for (auto* parameter : getParameters())
+            parameter->sendValueChangedMessageToListeners (parameter->getValue());
 }
 
 void VortelinAudioProcessor::resetDsp()

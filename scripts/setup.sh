@@ -8,10 +8,11 @@ packages=(
     juce-modules-source
     libflac-dev libvorbis-dev libogg-dev
     libfreetype-dev libfontconfig1-dev fonts-dejavu-core
-    libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libasound2-dev
+    libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libasound2-dev libjack-jackd2-dev
     libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev llvm
     xvfb xauth
+    dpkg-dev lilv-utils chromium
 )
 
 missing=()

@@ -62,7 +62,7 @@ namespace
     /** The bundle on a bus layout of `numChannels`, playing `program`, prepared as a host prepares it. */
     std::unique_ptr<juce::AudioPluginInstance> loadPlaying (int program, int numChannels, int blockSize = defaultBlockSize)
     {
-        auto instance = loadBundle (defaultSampleRate, blockSize);
+        auto instance = loadBundle (Format::vst3, defaultSampleRate, blockSize);
 
         if (instance == nullptr)
             return instance;

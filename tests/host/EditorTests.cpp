@@ -25,7 +25,7 @@ namespace
         }
     };
 
-    class HostedEditor : public testing::Test
+    class HostedEditor : public testing::TestWithParam<hostTests::Format>
     {
     protected:
         void SetUp() override
@@ -33,7 +33,7 @@ namespace
             ASSERT_TRUE (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty())
                 << "the editor tests need an X display: run them under xvfb-run -a";
 
-            instance = hostTests::loadBundle();
+            instance = hostTests::loadBundle (GetParam());
             ASSERT_NE (instance, nullptr);
         }
 
@@ -61,7 +61,9 @@ namespace
     }
 }
 
-TEST_F (HostedEditor, OpensClosesAndOpensAgain)
+INSTANTIATE_TEST_SUITE_P (Formats, HostedEditor, hostTests::everyFormat, hostTests::formatTestName);
+
+TEST_P (HostedEditor, OpensClosesAndOpensAgain)
 {
     for (int round = 0; round < 2; ++round)
     {
@@ -83,8 +85,11 @@ TEST_F (HostedEditor, OpensClosesAndOpensAgain)
     }
 }
 
-TEST_F (HostedEditor, ResizesWithinItsLimitsKeepingItsShape)
+TEST_P (HostedEditor, ResizesWithinItsLimitsKeepingItsShape)
 {
+    if (GetParam() == hostTests::Format::lv2)
+        GTEST_SKIP() << "JUCE's LV2 hosting gives the view any size the host asks for, without asking the plug-in";
+
     std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
     ASSERT_NE (editor, nullptr);
     HostWindow window (*editor);
@@ -126,7 +131,7 @@ TEST_F (HostedEditor, ResizesWithinItsLimitsKeepingItsShape)
     EXPECT_NEAR (editor->getHeight(), 658, 1);
 }
 
-TEST_F (HostedEditor, ClosedWindowsGiveTheirMemoryBack)
+TEST_P (HostedEditor, ClosedWindowsGiveTheirMemoryBack)
 {
     // The first window loads what lives as long as the module: the decoded pictures, fonts, caches.
     openAndClose();

@@ -2,10 +2,34 @@
 
 namespace hostTests
 {
-    std::unique_ptr<juce::AudioPluginInstance> loadBundle (double sampleRate, int blockSize)
+    juce::String nameOf (Format format)
+    {
+        return format == Format::lv2 ? "LV2" : "VST3";
+    }
+
+    std::string formatTestName (const testing::TestParamInfo<Format>& info)
+    {
+        return nameOf (info.param).toStdString();
+    }
+
+    const FormatTraits& traitsOf (Format format)
+    {
+        static const FormatTraits vst3 { "1.0.0", "Fx", 4.0, true, true, true };
+        static const FormatTraits lv2 { {}, "Plugin", 0.0, false, false, false };
+        return format == Format::lv2 ? lv2 : vst3;
+    }
+
+    juce::File bundleOf (Format format)
+    {
+        const auto lv2 = format == Format::lv2;
+        const auto fromEnvironment = juce::SystemStats::getEnvironmentVariable (lv2 ? "VORTELIN_LV2_BUNDLE" : "VORTELIN_VST3_BUNDLE", {});
+        return juce::File { fromEnvironment.isNotEmpty() ? fromEnvironment : (lv2 ? VORTELIN_BUILT_LV2 : VORTELIN_BUILT_VST3) };
+    }
+
+    std::unique_ptr<juce::AudioPluginInstance> loadBundle (Format format, double sampleRate, int blockSize)
     {
         juce::String error;
-        auto instance = vortelin::loadPlugin (vortelin::getDefaultBundle(), sampleRate, blockSize, error);
+        auto instance = vortelin::loadPlugin (bundleOf (format), sampleRate, blockSize, error);
 
         if (instance == nullptr)
             ADD_FAILURE() << error;
@@ -18,7 +42,8 @@ namespace hostTests
         juce::MemoryBlock state;
         instance.getStateInformation (state);
 
-        auto copy = loadBundle();
+        const auto format = instance.getPluginDescription().pluginFormatName == nameOf (Format::lv2) ? Format::lv2 : Format::vst3;
+        auto copy = loadBundle (format);
 
         if (copy != nullptr)
             copy->setStateInformation (state.getData(), (int) state.getSize());
@@ -89,6 +114,17 @@ namespace hostTests
                 }
             }
         }
+    }
+
+    void runOneBlock (juce::AudioPluginInstance& instance)
+    {
+        instance.prepareToPlay (defaultSampleRate, defaultBlockSize);
+        juce::AudioBuffer<float> silence (juce::jmax (instance.getTotalNumInputChannels(), instance.getTotalNumOutputChannels()),
+                                          defaultBlockSize);
+        silence.clear();
+        juce::MidiBuffer midi;
+        instance.processBlock (silence, midi);
+        instance.releaseResources();
     }
 
     void runMessageLoopFor (int milliseconds)

@@ -4,11 +4,45 @@
 
 #include <gtest/gtest.h>
 
-/** Helpers shared by the host-level tests: the bundle of this build, loaded as a DAW loads it. */
+/** Helpers shared by the host-level tests: the bundles of this build, loaded as a DAW loads them. */
 namespace hostTests
 {
     constexpr double defaultSampleRate = 48000.0;
     constexpr int defaultBlockSize = 512;
+
+    /** The two plug-in formats the product ships in. */
+    enum class Format { vst3, lv2 };
+
+    /** The format's name as JUCE's hosting reports it: "VST3" or "LV2". */
+    juce::String nameOf (Format format);
+
+    /** How a host sees the plug-in differently in each format, by the nature of the format or of
+        JUCE's hosting of it. */
+    struct FormatTraits
+    {
+        /** JUCE's LV2 hosting reads no version (lv2info shows it). */
+        juce::String version;
+        /** VST3: the plug-in's categories; LV2: its plug-in class. */
+        juce::String category;
+        /** LV2 has no notion of a tail. */
+        double tailSeconds;
+        /** LV2 ports are fixed: the bundle declares two in and two out, and a host cannot ask for one. */
+        bool acceptsMono;
+        /** LV2 parameters and presets form sets, which hosts order themselves. */
+        bool keepsOrder;
+        /** JUCE's LV2 hosting writes a continuous value and its unit without asking the plug-in. */
+        bool showsPluginTexts;
+    };
+
+    const FormatTraits& traitsOf (Format format);
+
+    /** Both formats, for tests that run for each (INSTANTIATE_TEST_SUITE_P), named after the format. */
+    inline const auto everyFormat = testing::Values (Format::vst3, Format::lv2);
+    std::string formatTestName (const testing::TestParamInfo<Format>& info);
+
+    /** The bundle under test: the one named by VORTELIN_VST3_BUNDLE or VORTELIN_LV2_BUNDLE in the
+        environment (an installed copy), or else the one this build produced. */
+    juce::File bundleOf (Format format);
 
     /** The names a host shows for the plug-in's own sixteen parameters, in order. */
     inline const juce::StringArray parameterNames {
@@ -39,11 +73,13 @@ namespace hostTests
     /** Every sample is finite and at most `bound` in magnitude; fails the calling test otherwise. */
     void expectFiniteAndWithin (const juce::AudioBuffer<float>& audio, float bound, const juce::String& what);
 
-    /** Loads the bundle; a failure to load fails the calling test and returns null. */
-    std::unique_ptr<juce::AudioPluginInstance> loadBundle (double sampleRate = defaultSampleRate,
+    /** Loads the bundle of that format; a failure to load fails the calling test and returns null. */
+    std::unique_ptr<juce::AudioPluginInstance> loadBundle (Format format = Format::vst3,
+                                                           double sampleRate = defaultSampleRate,
                                                            int blockSize = defaultBlockSize);
 
-    /** A fresh instance given the state of `instance`, as when a saved project is opened again. */
+    /** A fresh instance of the same format given the state of `instance`, as when a saved project
+        is opened again. */
     std::unique_ptr<juce::AudioPluginInstance> reopen (juce::AudioPluginInstance& instance);
 
     /** The plug-in's own parameter of that host name; fails the test and returns null when absent. */
@@ -51,6 +87,11 @@ namespace hostTests
 
     /** Seeded white noise, different on each channel. */
     juce::AudioBuffer<float> makeNoise (int numChannels, int numSamples, float amplitude, juce::int64 seed);
+
+    /** Prepares the instance and runs one block of silence through it, as a host does when playback
+        starts, then releases it. An LV2 plug-in reports its parameter values to the host while it
+        runs, so only then do the host's parameters show them. */
+    void runOneBlock (juce::AudioPluginInstance& instance);
 
     /** Lets the message loop deliver what the plug-in and JUCE's hosting posted to it. */
     void runMessageLoopFor (int milliseconds);

@@ -16,29 +16,57 @@ namespace
         return layout;
     }
 
-    class HostedIdentity : public testing::Test
+    class HostedIdentity : public testing::TestWithParam<hostTests::Format>
     {
     protected:
         void SetUp() override
         {
-            instance = hostTests::loadBundle();
+            instance = hostTests::loadBundle (GetParam());
             ASSERT_NE (instance, nullptr);
+        }
+
+        const hostTests::FormatTraits& traits() const   { return hostTests::traitsOf (GetParam()); }
+
+        /** The host shows `wanted`, the plug-in's own text for the value: exactly where the host asks
+            the plug-in, and otherwise as a number within half a unit of the text's last digit. */
+        void expectShows (const juce::AudioProcessorParameter& parameter, const juce::String& shown, const juce::String& wanted) const
+        {
+            if (traits().showsPluginTexts || parameter.isDiscrete())
+            {
+                EXPECT_EQ (shown, wanted) << parameter.getName (1024);
+                return;
+            }
+
+            const auto decimals = wanted.length() - wanted.indexOfChar ('.') - 1;
+            EXPECT_NEAR (shown.getDoubleValue(), wanted.getDoubleValue(), 0.5 * std::pow (10.0, -decimals))
+                << parameter.getName (1024) << " shows " << shown;
+        }
+
+        /** Names in the format's order, or sorted where the format's entries form a set. */
+        juce::StringArray inFormatsOrder (juce::StringArray names) const
+        {
+            if (! traits().keepsOrder)
+                names.sort (false);
+
+            return names;
         }
 
         std::unique_ptr<juce::AudioPluginInstance> instance;
     };
 }
 
-TEST_F (HostedIdentity, DescribesItselfAsTheVortelinByDunmarrowAudio)
+INSTANTIATE_TEST_SUITE_P (Formats, HostedIdentity, hostTests::everyFormat, hostTests::formatTestName);
+
+TEST_P (HostedIdentity, DescribesItselfAsTheVortelinByDunmarrowAudio)
 {
     const auto description = instance->getPluginDescription();
 
-    EXPECT_EQ (description.pluginFormatName, "VST3");
+    EXPECT_EQ (description.pluginFormatName, hostTests::nameOf (GetParam()));
     EXPECT_EQ (description.name, "The Vortelin");
     EXPECT_EQ (instance->getName(), "The Vortelin");
     EXPECT_EQ (description.manufacturerName, "Dunmarrow Audio");
-    EXPECT_EQ (description.version, "1.0.0");
-    EXPECT_TRUE (description.category.contains ("Fx")) << description.category;
+    EXPECT_EQ (description.version, traits().version);
+    EXPECT_TRUE (description.category.contains (traits().category)) << description.category;
     EXPECT_FALSE (description.category.contains ("Instrument")) << description.category;
     EXPECT_FALSE (description.isInstrument);
     EXPECT_FALSE (instance->acceptsMidi());
@@ -47,7 +75,7 @@ TEST_F (HostedIdentity, DescribesItselfAsTheVortelinByDunmarrowAudio)
     EXPECT_TRUE (instance->hasEditor());
 }
 
-TEST_F (HostedIdentity, HasOneStereoInputAndOneStereoOutputByDefault)
+TEST_P (HostedIdentity, HasOneStereoInputAndOneStereoOutputByDefault)
 {
     ASSERT_EQ (instance->getBusCount (true), 1);
     ASSERT_EQ (instance->getBusCount (false), 1);
@@ -58,14 +86,15 @@ TEST_F (HostedIdentity, HasOneStereoInputAndOneStereoOutputByDefault)
     EXPECT_EQ (instance->getChannelLayoutOfBus (false, 0), AudioChannelSet::stereo());
 }
 
-TEST_F (HostedIdentity, AcceptsOnlyMatchingMonoOrStereoBuses)
+TEST_P (HostedIdentity, AcceptsOnlyMatchingMonoOrStereoBuses)
 {
-    // The host's offers go to the plug-in as VST3 speaker arrangements. (Enabling or disabling a
-    // whole bus is a separate VST3 call that JUCE's wrapper always grants, so it is not asked here.)
+    // The host's offers go to a VST3 plug-in as speaker arrangements; an LV2 plug-in's ports are
+    // fixed by its bundle. (Enabling or disabling a whole bus is a separate VST3 call that JUCE's
+    // wrapper always grants, so it is not asked here.)
     struct Case { AudioChannelSet input, output; bool accepted; };
     const Case cases[] {
         { AudioChannelSet::stereo(),          AudioChannelSet::stereo(),          true  },
-        { AudioChannelSet::mono(),            AudioChannelSet::mono(),            true  },
+        { AudioChannelSet::mono(),            AudioChannelSet::mono(),            traits().acceptsMono },
         { AudioChannelSet::stereo(),          AudioChannelSet::mono(),            false },
         { AudioChannelSet::mono(),            AudioChannelSet::stereo(),          false },
         { AudioChannelSet::create5point1(),   AudioChannelSet::create5point1(),   false },
@@ -76,40 +105,50 @@ TEST_F (HostedIdentity, AcceptsOnlyMatchingMonoOrStereoBuses)
         EXPECT_EQ (instance->checkBusesLayoutSupported (layoutOf (c.input, c.output)), c.accepted)
             << c.input.getDescription() << " -> " << c.output.getDescription();
 
-    ASSERT_TRUE (instance->setBusesLayout (layoutOf (AudioChannelSet::mono(), AudioChannelSet::mono())));
-    EXPECT_EQ (instance->getTotalNumInputChannels(), 1);
-    EXPECT_EQ (instance->getTotalNumOutputChannels(), 1);
+    const auto channels = traits().acceptsMono ? 1 : 2;
+    EXPECT_EQ (instance->setBusesLayout (layoutOf (AudioChannelSet::mono(), AudioChannelSet::mono())), traits().acceptsMono);
+    EXPECT_EQ (instance->getTotalNumInputChannels(), channels);
+    EXPECT_EQ (instance->getTotalNumOutputChannels(), channels);
 }
 
-TEST_F (HostedIdentity, ReportsAFourSecondTailAndNoLatency)
+TEST_P (HostedIdentity, ReportsItsTailAndNoLatency)
 {
     for (const auto sampleRate : { 44100.0, 48000.0, 96000.0 })
     {
         instance->prepareToPlay (sampleRate, hostTests::defaultBlockSize);
-        EXPECT_DOUBLE_EQ (instance->getTailLengthSeconds(), 4.0) << sampleRate;
+        EXPECT_DOUBLE_EQ (instance->getTailLengthSeconds(), traits().tailSeconds) << sampleRate;
         EXPECT_EQ (instance->getLatencySamples(), 0) << sampleRate;
         instance->releaseResources();
     }
 }
 
-TEST_F (HostedIdentity, ListsItsSixteenParametersFirstInOrder)
+TEST_P (HostedIdentity, ListsItsSixteenParametersFirstInOrder)
 {
-    const auto& parameters = instance->getParameters();
-    ASSERT_GE (parameters.size(), hostTests::parameterNames.size());
+    // Besides its own, only the bypass and program-change parameters that JUCE adds, which follow
+    // them where the format keeps an order.
+    const juce::StringArray addedByJuce { "Bypass", "Program" };
+    juce::StringArray own, all;
 
-    for (int i = 0; i < hostTests::parameterNames.size(); ++i)
+    for (auto* parameter : instance->getParameters())
     {
-        EXPECT_EQ (parameters[i]->getName (1024), hostTests::parameterNames[i]) << "parameter " << i;
-        EXPECT_TRUE (parameters[i]->isAutomatable()) << hostTests::parameterNames[i];
+        const auto name = parameter->getName (1024);
+        all.add (name);
+
+        if (! addedByJuce.contains (name))
+        {
+            own.add (name);
+            EXPECT_TRUE (parameter->isAutomatable()) << name;
+        }
     }
 
-    // Only JUCE's own bypass and program-change parameters may follow.
-    for (int i = hostTests::parameterNames.size(); i < parameters.size(); ++i)
-        EXPECT_TRUE (juce::StringArray ({ "Bypass", "Program" }).contains (parameters[i]->getName (1024)))
-            << parameters[i]->getName (1024);
+    EXPECT_EQ (inFormatsOrder (own), inFormatsOrder (hostTests::parameterNames));
+
+    if (traits().keepsOrder)
+        for (int i = 0; i < hostTests::parameterNames.size(); ++i)
+            EXPECT_EQ (all[i], hostTests::parameterNames[i]) << "parameter " << i;
 }
 
-TEST_F (HostedIdentity, ParametersShowTheirStepsDefaultsAndTheFirstRecipe)
+TEST_P (HostedIdentity, ParametersShowTheirStepsDefaultsAndTheFirstRecipe)
 {
     // Steps: the three type choices; knobs and output are continuous to the host.
     struct Expected { juce::String name; int numSteps; juce::String defaultText, currentText; };
@@ -124,6 +163,9 @@ TEST_F (HostedIdentity, ParametersShowTheirStepsDefaultsAndTheFirstRecipe)
         { "Output", 0, "0.0",   "0.0"   },
     };
 
+    // What the host shows once the plug-in has run.
+    hostTests::runOneBlock (*instance);
+
     for (const auto& expected : table)
     {
         auto* parameter = hostTests::findParameterNamed (*instance, expected.name);
@@ -134,24 +176,27 @@ TEST_F (HostedIdentity, ParametersShowTheirStepsDefaultsAndTheFirstRecipe)
         else
             EXPECT_FALSE (parameter->isDiscrete()) << expected.name;
 
-        EXPECT_EQ (parameter->getText (parameter->getDefaultValue(), 1024), expected.defaultText) << expected.name;
-        EXPECT_EQ (parameter->getCurrentValueAsText(), expected.currentText) << expected.name;
+        expectShows (*parameter, parameter->getText (parameter->getDefaultValue(), 1024), expected.defaultText);
+        expectShows (*parameter, parameter->getCurrentValueAsText(), expected.currentText);
     }
 
-    EXPECT_EQ (hostTests::findParameterNamed (*instance, "Output")->getLabel(), "dB");
+    if (traits().showsPluginTexts)
+        EXPECT_EQ (hostTests::findParameterNamed (*instance, "Output")->getLabel(), "dB");
 }
 
-TEST_F (HostedIdentity, OffersTheSixteenRecipesAsItsProgramsStartingAtTheFirst)
+TEST_P (HostedIdentity, OffersTheSixteenRecipesAsItsProgramsStartingAtTheFirst)
 {
-    ASSERT_EQ (instance->getNumPrograms(), hostTests::recipeNames.size());
+    juce::StringArray programs;
 
-    for (int i = 0; i < hostTests::recipeNames.size(); ++i)
-        EXPECT_EQ (instance->getProgramName (i), hostTests::recipeNames[i]) << "program " << i;
+    for (int i = 0; i < instance->getNumPrograms(); ++i)
+        programs.add (instance->getProgramName (i));
+
+    EXPECT_EQ (inFormatsOrder (programs), inFormatsOrder (hostTests::recipeNames));
 
     EXPECT_EQ (instance->getCurrentProgram(), 0);
 }
 
-TEST_F (HostedIdentity, ChoosingAProgramInTheHostAppliesThatRecipe)
+TEST_P (HostedIdentity, ChoosingAProgramInTheHostAppliesThatRecipe)
 {
     // The first, a middle and the last entry: an error in how the host's program value maps to an
     // index shows at one of them.
@@ -166,24 +211,36 @@ TEST_F (HostedIdentity, ChoosingAProgramInTheHostAppliesThatRecipe)
     auto* output = hostTests::findParameterNamed (*instance, "Output");
     ASSERT_NE (output, nullptr);
     ASSERT_TRUE (vortelin::setParameterFromText (*output, "-6").wasOk());
+    hostTests::runOneBlock (*instance);   // an LV2 host passes values to the plug-in while it runs
 
     for (const auto& expected : table)
     {
-        instance->setCurrentProgram (expected.program);
-        EXPECT_EQ (instance->getCurrentProgram(), expected.program);
+        // Where the format keeps no order, the host finds the recipe by its name.
+        const auto program = vortelin::findProgram (*instance, hostTests::recipeNames[expected.program]);
+        ASSERT_TRUE (! traits().keepsOrder || program == expected.program) << program;
+
+        instance->setCurrentProgram (program);
+        EXPECT_EQ (instance->getCurrentProgram(), program);
 
         // JUCE 7's hosting does not copy the values that the plug-in writes while it is away from
         // its own message thread into its parameter objects; what the host stores in a project, and
         // so finds in the project reopened, shows them.
         auto reopened = hostTests::reopen (*instance);
         ASSERT_NE (reopened, nullptr);
+        hostTests::runOneBlock (*reopened);
 
-        const auto textOf = [&reopened] (const char* name) { return hostTests::findParameterNamed (*reopened, name)->getCurrentValueAsText(); };
-        EXPECT_EQ (textOf ("Bread type"), expected.bread) << expected.program;
-        EXPECT_EQ (textOf ("Bread mode"), expected.mode) << expected.program;
-        EXPECT_EQ (textOf ("Filling type"), expected.filling) << expected.program;
-        EXPECT_EQ (textOf ("left1"), expected.left1) << expected.program;
-        EXPECT_EQ (textOf ("fill4"), expected.fill4) << expected.program;
-        EXPECT_EQ (textOf ("Output"), "-6.0") << "a recipe leaves the output level alone";
+        const auto expectText = [&] (const char* name, const juce::String& wanted)
+        {
+            SCOPED_TRACE (hostTests::recipeNames[expected.program]);
+            auto* parameter = hostTests::findParameterNamed (*reopened, name);
+            expectShows (*parameter, parameter->getCurrentValueAsText(), wanted);
+        };
+
+        expectText ("Bread type", expected.bread);
+        expectText ("Bread mode", expected.mode);
+        expectText ("Filling type", expected.filling);
+        expectText ("left1", expected.left1);
+        expectText ("fill4", expected.fill4);
+        expectText ("Output", "-6.0");   // a recipe leaves the output level alone
     }
 }

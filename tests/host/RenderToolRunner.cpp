@@ -4,7 +4,7 @@ namespace hostTests
 {
     ProcessResult runRenderTool (const juce::StringArray& arguments, bool readStdErr)
     {
-        juce::StringArray command { VORTELIN_RENDER_PATH };
+        juce::StringArray command { juce::SystemStats::getEnvironmentVariable ("VORTELIN_RENDER", VORTELIN_RENDER_PATH) };
         command.addArray (arguments);
 
         juce::ChildProcess process;

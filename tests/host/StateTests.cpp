@@ -16,11 +16,15 @@ namespace
 
         return (float) (101 + 53 * index) / 1000.0f;
     }
+
+    class HostedState : public testing::TestWithParam<hostTests::Format> {};
 }
 
-TEST (HostedState, ASavedStateRestoresEveryValueIntoAFreshInstance)
+INSTANTIATE_TEST_SUITE_P (Formats, HostedState, hostTests::everyFormat, hostTests::formatTestName);
+
+TEST_P (HostedState, ASavedStateRestoresEveryValueIntoAFreshInstance)
 {
-    auto original = hostTests::loadBundle();
+    auto original = hostTests::loadBundle (GetParam());
     ASSERT_NE (original, nullptr);
 
     juce::StringArray savedTexts;
@@ -28,18 +32,24 @@ TEST (HostedState, ASavedStateRestoresEveryValueIntoAFreshInstance)
 
     for (int i = 0; i < hostTests::parameterNames.size(); ++i)
     {
-        auto* parameter = original->getParameters()[i];
+        auto* parameter = hostTests::findParameterNamed (*original, hostTests::parameterNames[i]);
+        ASSERT_NE (parameter, nullptr);
         parameter->setValueNotifyingHost (distinctValueFor (*parameter, i));
         savedTexts.add (parameter->getCurrentValueAsText());
         savedValues.push_back (parameter->getValue());
     }
 
+    // An LV2 host passes values to the plug-in while it runs.
+    hostTests::runOneBlock (*original);
+
     auto restored = hostTests::reopen (*original);
     ASSERT_NE (restored, nullptr);
+    hostTests::runOneBlock (*restored);
 
     for (int i = 0; i < hostTests::parameterNames.size(); ++i)
     {
-        auto* parameter = restored->getParameters()[i];
+        auto* parameter = hostTests::findParameterNamed (*restored, hostTests::parameterNames[i]);
+        ASSERT_NE (parameter, nullptr);
         EXPECT_EQ (parameter->getCurrentValueAsText(), savedTexts[i]) << hostTests::parameterNames[i];
         EXPECT_NEAR (parameter->getValue(), savedValues[(size_t) i], 1.0e-6f) << hostTests::parameterNames[i];
     }

@@ -23,7 +23,8 @@ namespace
         "  --demo DIR       render the built-in demo clip dry and through every recipe into DIR:\n"
         "                   a 24-bit WAV and a PNG card for each, and index.html to see and hear them\n"
         "  --seconds S      length of the demo clip or test signal\n"
-        "  --plugin PATH    the .vst3 bundle to load (default: the one this build produced)\n";
+        "  --plugin PATH    the .vst3 or .lv2 bundle to load (default: the .vst3 installed beside\n"
+        "                   this program, or else the one this build produced)\n";
 
     /** Takes the next argument as the value of `option`, or fails. */
     class ArgumentReader

@@ -4,11 +4,14 @@
 
 namespace vortelin
 {
-    /** The bundle this build produced: what the render tool and the host-level tests load by default. */
+    /** The VST3 bundle the render tool loads by default: the one installed beside the running
+        program (../lib/vst3 from its folder, as a package installs them), or else the one this
+        build produced. */
     juce::File getDefaultBundle();
 
-    /** Loads the plug-in of a VST3 bundle through JUCE's hosting, the way a DAW loads it.
-        On failure returns null and sets `error` to one line that says why. */
+    /** Loads the plug-in of a VST3 or an LV2 bundle (told apart by the folder's extension) through
+        JUCE's hosting, the way a DAW loads it. On failure returns null and sets `error` to one
+        line that says why. */
     std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& bundle,
                                                            double sampleRate,
                                                            int blockSize,
