@@ -23,6 +23,6 @@ for target in state recipe audio; do
     xvfb-run -a "build-asan/tests/fuzz/vortelin-fuzz-$target" "$workCorpus" "tests/fuzz/corpus/$target" \
         -dict=tests/fuzz/vortelin.dict -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
         -max_len="${maxLength[$target]}" -artifact_prefix="$findings/$target-" -print_final_stats=1 2>&1 \
-        | grep -v -E '^#[0-9]+\s+(NEW|REDUCE|pulse)'
+        | grep -v -E '^#[0-9]+\s+(NEW|REDUCE|pulse)|NEW_FUNC'
 done
 echo "fuzzing: 3 passed, 0 failed"
