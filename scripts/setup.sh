@@ -12,8 +12,12 @@ packages=(
     libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev llvm
     xvfb xauth
-    dpkg-dev lilv-utils chromium
+    dpkg-dev lilv-utils chromium nodejs
 )
+# The demo page's test drives Chromium from Node; a nodejs package that brings npm along is as good.
+if ! command -v npm > /dev/null; then
+    packages+=(npm)
+fi
 
 missing=()
 for package in "${packages[@]}"; do
