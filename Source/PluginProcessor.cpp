@@ -278,7 +278,7 @@ void VortelinAudioProcessor::clearReverb (FillingState& state) noexcept
 }
 
 //==============================================================================
-void VortelinAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
+void VortelinAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     juce::ScopedNoDenormals noDenormals;
 
@@ -289,11 +289,22 @@ void VortelinAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
 
     zeroNonFiniteSamples (buffer);
 
-    if (numSamples > dryBuffer.getNumSamples())
+    // A host block longer than prepared for is processed in pieces of the prepared length.
+    const auto pieceLength = dryBuffer.getNumSamples();
+
+    for (int start = 0; start < numSamples; start += pieceLength)
     {
-        processInPieces (buffer, midiMessages);
-        return;
+        // Refers to the host's memory; with fewer than 32 channels JUCE keeps the channel
+        // pointers inside the buffer object, so nothing is allocated.
+        juce::AudioBuffer<float> piece (buffer.getArrayOfWritePointers(), buffer.getNumChannels(),
+                                        start, juce::jmin (pieceLength, numSamples - start));
+        processPiece (piece);
     }
+}
+
+void VortelinAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer)
+{
+    const auto numSamples = buffer.getNumSamples();
 
     for (auto channel = getTotalNumInputChannels(); channel < juce::jmin (getTotalNumOutputChannels(), buffer.getNumChannels()); ++channel)
         buffer.clear (channel, 0, numSamples);
@@ -314,21 +325,6 @@ void VortelinAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
         changePending = true;
 
     raisePeaks (buffer, outputPeakLeft, outputPeakRight);
-}
-
-void VortelinAudioProcessor::processInPieces (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
-{
-    const auto pieceLength = dryBuffer.getNumSamples();
-    const auto numSamples = buffer.getNumSamples();
-
-    for (int start = 0; start < numSamples; start += pieceLength)
-    {
-        // Refers to the host's memory; with fewer than 32 channels JUCE keeps the channel
-        // pointers inside the buffer object, so nothing is allocated.
-        juce::AudioBuffer<float> piece (buffer.getArrayOfWritePointers(), buffer.getNumChannels(),
-                                        start, juce::jmin (pieceLength, numSamples - start));
-        processBlock (piece, midiMessages);
-    }
 }
 
 void VortelinAudioProcessor::zeroNonFiniteSamples (juce::AudioBuffer<float>& buffer) noexcept

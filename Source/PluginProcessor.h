@@ -160,7 +160,8 @@ private:
     using ParameterValues = std::array<float, numParameters>;
     using BreadControls = std::array<float, 3>;
 
-    void processInPieces (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages);
+    /** One piece of a host block, no longer than prepared for. */
+    void processPiece (juce::AudioBuffer<float>& buffer);
     static void raisePeaks (const juce::AudioBuffer<float>& buffer, std::atomic<float>& left, std::atomic<float>& right);
     static void raisePeak (std::atomic<float>& peak, float value) noexcept;
     ParameterValues readParameters() const noexcept;

@@ -174,4 +174,4 @@ TEST_P (Characterisation, TheFadeAndClearCycleAcrossSplitBlocks)
 }
 
 INSTANTIATE_TEST_SUITE_P (Rates, Characterisation, testing::Values (44100.0, 96000.0),
-                          [] (const auto& info) { return rateName (info.param); });
+                          [] (const auto& rate) { return rateName (rate.param); });
