@@ -13,11 +13,6 @@ namespace
     constexpr float limiterCeiling = 0.89125097f;   // -1 dBFS
     constexpr int blockSize = 512;
 
-    float rms (const juce::AudioBuffer<float>& buffer, int channel, int start, int numSamples)
-    {
-        return buffer.getRMSLevel (channel, start, numSamples);
-    }
-
     bool allFiniteAndWithinCeiling (const juce::AudioBuffer<float>& buffer)
     {
         for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
@@ -35,6 +30,7 @@ TEST (BadAudio, OneNonFiniteInputSampleLeavesEveryRecipeAudible)
     const auto seconds = (int) sampleRate;
     const auto lastTenth = seconds / 10;
     const auto noise = makeNoise (2, blockSize + seconds, 0.25f, 7);
+    const auto inputLevel = noise.getRMSLevel (0, 0, noise.getNumSamples());
 
     for (int recipe = 0; recipe < VortelinAudioProcessor::numFactoryPresets; ++recipe)
     {
@@ -56,10 +52,9 @@ TEST (BadAudio, OneNonFiniteInputSampleLeavesEveryRecipeAudible)
 
                 // Silence is what the fault gave; a hundredth of the input's level (-40 dB) is
                 // far below what any recipe makes of it and far above silence.
-                const auto inputLevel = rms (noise, 0, 0, noise.getNumSamples());
 
                 for (const auto side : { 0, 1 })
-                    EXPECT_GT (rms (audio, side, audio.getNumSamples() - lastTenth, lastTenth), 0.01f * inputLevel) << "channel " << side;
+                    EXPECT_GT (audio.getRMSLevel (side, audio.getNumSamples() - lastTenth, lastTenth), 0.01f * inputLevel) << "channel " << side;
             }
         }
     }
