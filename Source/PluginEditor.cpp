@@ -55,16 +55,16 @@ VortelinAudioProcessorEditor::VortelinAudioProcessorEditor (VortelinAudioProcess
     getConstrainer()->setFixedAspectRatio ((double) canvasWidth / (double) canvasHeight);
     setSize (openingWidth, openingHeight);
 
-    auto& tree = audioProcessor.parameters;
+    auto& tree = audioProcessor.getValueTreeState();
 
     // Type boxes: both bread boxes show the one breadType value.
-    breadOneTypeBox.addItemList (VortelinAudioProcessor::breadNames, 1);
-    breadTwoTypeBox.addItemList (VortelinAudioProcessor::breadNames, 1);
+    breadOneTypeBox.addItemList (breadTypeNames(), 1);
+    breadTwoTypeBox.addItemList (breadTypeNames(), 1);
     breadTwoTypeBox.setJustificationType (juce::Justification::centred);
     addAndMakeVisible (breadTwoTypeBox);
     breadTwoTypeAttachment = std::make_unique<ComboBoxAttachment> (tree, "breadType", breadTwoTypeBox);
 
-    fillingTypeBox.addItemList (VortelinAudioProcessor::fillingNames, 1);
+    fillingTypeBox.addItemList (fillingTypeNames(), 1);
     breadOneTypeBox.setComponentID ("breadDisplay");
     breadTwoTypeBox.setComponentID ("breadDisplay");
     fillingTypeBox.setComponentID ("fillingDisplay");
@@ -180,13 +180,13 @@ VortelinAudioProcessorEditor::VortelinAudioProcessorEditor (VortelinAudioProcess
     presetBox.setJustificationType (juce::Justification::centred);
     presetBox.setColour (juce::ComboBox::textColourId, Palette::cream);
 
-    for (size_t i = 0; i < VortelinAudioProcessor::factoryPresets.size(); ++i)
-        presetBox.addItem (VortelinAudioProcessor::factoryPresets[i].name, (int) i + 1);
+    for (size_t i = 0; i < factoryPresets.size(); ++i)
+        presetBox.addItem (factoryPresets[i].name, (int) i + 1);
 
     presetBox.setEditableText (false);
     presetBox.onChange = [this] { presetBoxChanged(); };
 
-    presetIndex = audioProcessor.currentPreset;
+    presetIndex = audioProcessor.getCurrentProgram();
     // The program name is the recipe's name, or empty outside the sixteen.
     presetBox.setText (audioProcessor.getProgramName (presetIndex), juce::dontSendNotification);
     addAndMakeVisible (presetBox);
@@ -223,45 +223,17 @@ void VortelinAudioProcessorEditor::initialiseKnob (juce::Slider& knob, juce::Lab
 
 void VortelinAudioProcessorEditor::updateControlNames()
 {
-    static const char* const breadLabels[13][3] {
-        { "cut",       "shape",    "amount" },
-        { "drive",     "bias",     "amount" },
-        { "rate",      "depth",    "mix" },
-        { "time",      "feedback", "mix" },
-        { "grain",     "motion",   "amount" },
-        { "space",     "damping",  "amount" },
-        { "time",      "spread",   "amount" },
-        { "rate",      "bits",     "amount" },
-        { "size",      "motion",   "amount" },
-        { "frequency", "shape",    "amount" },
-        { "folds",     "symmetry", "amount" },
-        { "pitch",     "decay",    "amount" },
-        { "rate",      "depth",    "amount" },
-    };
-
-    static const char* const fillLabels[9][4] {
-        { "grain",     "motion",   "feedback", "amount" },
-        { "space",     "damping",  "width",    "amount" },
-        { "time",      "spread",   "feedback", "amount" },
-        { "rate",      "bits",     "dust",     "amount" },
-        { "size",      "motion",   "feedback", "amount" },
-        { "frequency", "shape",    "stereo",   "amount" },
-        { "folds",     "symmetry", "tone",     "amount" },
-        { "pitch",     "decay",    "damping",  "amount" },
-        { "rate",      "depth",    "stereo",   "amount" },
-    };
-
-    const auto breadType = juce::jlimit (0, 12, breadOneTypeBox.getSelectedItemIndex());
-    const auto fillingType = juce::jlimit (0, 8, fillingTypeBox.getSelectedItemIndex());
+    const auto breadType = (BreadType) juce::jlimit (0, numBreadTypes - 1, breadOneTypeBox.getSelectedItemIndex());
+    const auto fillingType = (FillingType) juce::jlimit (0, numFillingTypes - 1, fillingTypeBox.getSelectedItemIndex());
 
     for (size_t k = 0; k < 3; ++k)
     {
-        leftKnobLabels[k].setText (breadLabels[breadType][k], juce::dontSendNotification);
-        rightKnobLabels[k].setText (breadLabels[breadType][k], juce::dontSendNotification);
+        leftKnobLabels[k].setText (breadCaption (breadType, k), juce::dontSendNotification);
+        rightKnobLabels[k].setText (breadCaption (breadType, k), juce::dontSendNotification);
     }
 
     for (size_t k = 0; k < 4; ++k)
-        fillKnobLabels[k].setText (fillLabels[fillingType][k], juce::dontSendNotification);
+        fillKnobLabels[k].setText (fillingCaption (fillingType, k), juce::dontSendNotification);
 }
 
 //==============================================================================
@@ -489,12 +461,13 @@ juce::String VortelinAudioProcessorEditor::meterReadout (float gain)
 
 void VortelinAudioProcessorEditor::timerCallback()
 {
-    std::atomic<float>* const peaks[] { &audioProcessor.inputPeakLeft, &audioProcessor.inputPeakRight,
-                                        &audioProcessor.outputPeakLeft, &audioProcessor.outputPeakRight };
+    auto& meterPeaks = audioProcessor.getMeterPeaks();
+    std::atomic<float>* const peaks[] { &meterPeaks.inputLeft, &meterPeaks.inputRight,
+                                        &meterPeaks.outputLeft, &meterPeaks.outputRight };
 
     for (size_t m = 0; m < meterLevels.size(); ++m)
     {
-        const auto peak = peaks[m]->exchange (0.0f);
+        const auto peak = MeterPeaks::take (*peaks[m]);
 
         meterLevels[m] = juce::jmax (meterLevels[m] * meterFallPerTick, peak);
 
@@ -518,7 +491,7 @@ void VortelinAudioProcessorEditor::timerCallback()
             --meterClipTicks[m];
     }
 
-    const auto mode = juce::roundToInt (audioProcessor.parameters.getRawParameterValue ("breadMode")->load());
+    const auto mode = juce::roundToInt (audioProcessor.getValueTreeState().getRawParameterValue (ParameterIds::breadMode)->load());
 
     linkButton.setToggleState (mode == 0, juce::dontSendNotification);
     mirrorButton.setToggleState (mode == 1, juce::dontSendNotification);

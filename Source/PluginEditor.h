@@ -2,6 +2,7 @@
 
 #include "PluginProcessor.h"
 #include "VortelinLookAndFeel.h"
+#include "state/ParameterEdits.h"
 
 #include <array>
 #include <memory>
@@ -38,7 +39,7 @@ public:
     void copyBreadOneToTwo();
     /** Exchanges the Bread 1 and Bread 2 controls and switches to free. */
     void swapBreads();
-    /** Makes up a new recipe from the processor's random engine and shows "chef's choice". */
+    /** Makes up a new recipe and shows "chef's choice". */
     void randomiseRecipe();
     /** Steps presetIndex by step around the sixteen recipes, applies it and shows its name. */
     void choosePreset (int step);

@@ -1,23 +1,7 @@
 #include "PluginProcessor.h"
 #include "PluginEditor.h"
+#include "state/ParameterEdits.h"
 #include "state/StateReading.h"
-
-const juce::StringArray VortelinAudioProcessor::breadNames {
-    "filter", "drive", "chorus", "echo", "granular", "reverb", "delay",
-    "lo-fi", "smear", "ring mod", "wavefold", "resonator", "orbit"
-};
-
-const juce::StringArray VortelinAudioProcessor::fillingNames {
-    "granular", "reverb", "delay", "lo-fi", "smear", "ring mod", "wavefold", "resonator", "orbit"
-};
-
-const juce::StringArray VortelinAudioProcessor::modeNames { "link", "mirror", "free" };
-
-const std::array<const char*, VortelinAudioProcessor::numParameters> VortelinAudioProcessor::parameterIds {
-    "breadType", "breadMode", "fillingType",
-    "left1", "left2", "left3", "right1", "right2", "right3",
-    "fill1", "fill2", "fill3", "fill4", "toast", "bite", "output"
-};
 
 int VortelinAudioProcessor::longLengthFor (double sampleRate) noexcept
 {
@@ -43,7 +27,6 @@ VortelinAudioProcessor::VortelinAudioProcessor()
         defaultValues[i] = parameter->convertFrom0to1 (parameter->getDefaultValue());
     }
 
-    randomEngine.seed (std::random_device{}());
     applyPreset (0);
 }
 
@@ -53,16 +36,16 @@ juce::AudioProcessorValueTreeState::ParameterLayout VortelinAudioProcessor::crea
 {
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
 
-    layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "breadType", 1 }, "Bread type", breadNames, 0));
-    layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "breadMode", 1 }, "Bread mode", modeNames, 0));
-    layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "fillingType", 1 }, "Filling type", fillingNames, 0));
+    layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { ParameterIds::breadType, 1 }, "Bread type", breadTypeNames(), 0));
+    layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { ParameterIds::breadMode, 1 }, "Bread mode", breadModeNames(), 0));
+    layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { ParameterIds::fillingType, 1 }, "Filling type", fillingTypeNames(), 0));
 
     for (auto* id : knobParameterIds)
         layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 1 }, id,
                                                                  juce::NormalisableRange<float> (0.0f, 1.0f, 0.001f),
                                                                  0.5f));
 
-    layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "output", 1 }, "Output",
+    layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { ParameterIds::output, 1 }, "Output",
                                                              juce::NormalisableRange<float> (-18.0f, 6.0f, 0.1f),
                                                              0.0f,
                                                              juce::AudioParameterFloatAttributes().withLabel ("dB")));
@@ -107,20 +90,10 @@ const juce::String VortelinAudioProcessor::getProgramName (int index)
     return factoryPresets[(size_t) index].name;
 }
 
-void VortelinAudioProcessor::setParameterNormalised (const juce::String& parameterId, float normalisedValue)
+void VortelinAudioProcessor::applyPreset (int index)
 {
-    if (auto* parameter = parameters.getParameter (parameterId))
-    {
-        parameter->beginChangeGesture();
-        parameter->setValueNotifyingHost (normalisedValue);
-        parameter->endChangeGesture();
-    }
-}
-
-void VortelinAudioProcessor::setParameterPlain (const juce::String& parameterId, float plainValue)
-{
-    if (auto* parameter = parameters.getParameter (parameterId))
-        setParameterNormalised (parameterId, parameter->convertTo0to1 (plainValue));
+    if (applyFactoryPreset (parameters, index))
+        currentPreset = index;
 }
 
 //==============================================================================
@@ -140,20 +113,7 @@ void VortelinAudioProcessor::setStateInformation (const void* data, int sizeInBy
     const auto tree = StateReading::fromStateBlock (data, sizeInBytes, parameters.state.getType());
 
     if (tree.isValid())
-        restoreParameterTree (tree);
-}
-
-void VortelinAudioProcessor::restoreParameterTree (juce::ValueTree tree)
-{
-    for (auto child : tree)
-    {
-        auto* parameter = parameters.getParameter (child.getProperty ("id").toString());
-
-        if (parameter != nullptr && ! StateReading::isFiniteDecimal (child.getProperty ("value").toString()))
-            child.setProperty ("value", parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
-    }
-
-    parameters.replaceState (tree);
+        restoreParameterTree (parameters, tree);
 }
 
 //==============================================================================
@@ -263,8 +223,7 @@ void VortelinAudioProcessor::resetDsp()
         state->lastType = -1;
     }
 
-    for (auto* peak : { &inputPeakLeft, &inputPeakRight, &outputPeakLeft, &outputPeakRight })
-        peak->store (0.0f);
+    meterPeaks.clear();
 }
 
 void VortelinAudioProcessor::clearReverb (FillingState& state) noexcept
@@ -309,7 +268,7 @@ void VortelinAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer)
     for (auto channel = getTotalNumInputChannels(); channel < juce::jmin (getTotalNumOutputChannels(), buffer.getNumChannels()); ++channel)
         buffer.clear (channel, 0, numSamples);
 
-    raisePeaks (buffer, inputPeakLeft, inputPeakRight);
+    raisePeaks (buffer, meterPeaks.inputLeft, meterPeaks.inputRight);
 
     const auto numChannels = juce::jmin (buffer.getNumChannels(), dryBuffer.getNumChannels());
 
@@ -324,7 +283,7 @@ void VortelinAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer)
     if (! mixToastBiteAndLimit (buffer, numChannels))
         changePending = true;
 
-    raisePeaks (buffer, outputPeakLeft, outputPeakRight);
+    raisePeaks (buffer, meterPeaks.outputLeft, meterPeaks.outputRight);
 }
 
 void VortelinAudioProcessor::zeroNonFiniteSamples (juce::AudioBuffer<float>& buffer) noexcept
@@ -346,20 +305,10 @@ void VortelinAudioProcessor::raisePeaks (const juce::AudioBuffer<float>& buffer,
     const auto numSamples = buffer.getNumSamples();
 
     if (buffer.getNumChannels() > 0)
-        raisePeak (left, buffer.getMagnitude (0, 0, numSamples));
+        MeterPeaks::raise (left, buffer.getMagnitude (0, 0, numSamples));
 
     if (buffer.getNumChannels() > 1)
-        raisePeak (right, buffer.getMagnitude (1, 0, numSamples));
-}
-
-void VortelinAudioProcessor::raisePeak (std::atomic<float>& peak, float value) noexcept
-{
-    // The editor may zero the peak at any moment; only a larger value may replace what it holds.
-    auto current = peak.load();
-
-    while (value > current && ! peak.compare_exchange_weak (current, value))
-    {
-    }
+        MeterPeaks::raise (right, buffer.getMagnitude (1, 0, numSamples));
 }
 
 VortelinAudioProcessor::ParameterValues VortelinAudioProcessor::readParameters() const noexcept

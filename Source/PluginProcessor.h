@@ -5,15 +5,12 @@
 
 #include <array>
 #include <atomic>
-#include <random>
 
 #include "ClearableLine.h"
-
-/** The twelve knob parameters, in the order the layout creates them and randomise walks them. */
-inline constexpr std::array<const char*, 12> knobParameterIds {
-    "left1", "left2", "left3", "right1", "right2", "right3",
-    "fill1", "fill2", "fill3", "fill4", "toast", "bite"
-};
+#include "MeterPeaks.h"
+#include "Parameters.h"
+#include "state/FactoryPresets.h"
+#include "state/ParameterEdits.h"
 
 class VortelinAudioProcessor : public juce::AudioProcessor
 {
@@ -48,31 +45,6 @@ public:
         double lfoPhase = 0.0;
     };
 
-    struct FactoryPreset
-    {
-        const char* name;
-        juce::int32 breadType, breadMode, fillingType;
-        float left1, left2, left3, right1, right2, right3;
-        float fill1, fill2, fill3, fill4, toast, bite;
-    };
-
-    static constexpr int numFactoryPresets = 16;
-    static const std::array<FactoryPreset, numFactoryPresets> factoryPresets;
-
-    static const juce::StringArray breadNames, fillingNames, modeNames;
-
-    /** Number of parameters, and their slots in parameterSnapshot. */
-    enum ParameterIndex
-    {
-        breadTypeIndex, breadModeIndex, fillingTypeIndex,
-        left1Index, left2Index, left3Index, right1Index, right2Index, right3Index,
-        fill1Index, fill2Index, fill3Index, fill4Index, toastIndex, biteIndex, outputIndex,
-        numParameters
-    };
-
-    /** The parameter IDs in creation order; parameterSnapshot uses the same order. */
-    static const std::array<const char*, numParameters> parameterIds;
-
     /** About four seconds of audio, never fewer than 4096 samples. */
     static int longLengthFor (double sampleRate) noexcept;
     /** A tenth of a second plus a little headroom: room for the resonator's longest period. */
@@ -101,8 +73,14 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
-    /** Writes recipe `index` into the parameters, one change gesture per parameter. */
+    /** Writes recipe `index` into the parameters, one change gesture per parameter, and makes it
+        the current program. */
     void applyPreset (int index);
+
+    juce::AudioProcessorValueTreeState& getValueTreeState() noexcept   { return parameters; }
+    MeterPeaks& getMeterPeaks() noexcept                              { return meterPeaks; }
+    /** The dice's recipes; it lives as long as the processor, so a reopened editor carries on. */
+    RecipeRandomiser& getRandomiser() noexcept                        { return randomiser; }
     /** Silences every line, filter and reverb memory and the four meter peaks. */
     void resetDsp();
     void processFilling (juce::AudioBuffer<float>& buffer, FillingState& state, int type,
@@ -110,20 +88,10 @@ public:
     void processOuterStage (juce::AudioBuffer<float>& buffer, OuterStage& stage, int type,
                             float p1, float p2, float p3);
 
-    /** Makes the tree the parameter tree. A parameter whose value is not a finite decimal number
-        takes its default; out-of-range numbers are left for the parameters to bring into range. */
-    void restoreParameterTree (juce::ValueTree tree);
-
     /** The sample rates processed; at any other rate the audio passes through untouched. */
     static constexpr double lowestSampleRate = 8000.0, highestSampleRate = 768000.0;
     static bool isSupportedSampleRate (double sampleRate) noexcept;
 
-    /** Sets a parameter to a normalised value inside its own begin/end gesture; unknown IDs are skipped. */
-    void setParameterNormalised (const juce::String& parameterId, float normalisedValue);
-    /** The same for a value in the parameter's own range, snapped to its step. */
-    void setParameterPlain (const juce::String& parameterId, float plainValue);
-
-    juce::AudioProcessorValueTreeState parameters;
     FillingState fillingState;
     FillingState breadOneFillingState;
     FillingState breadTwoFillingState;
@@ -140,12 +108,13 @@ public:
     bool snapshotValid = false;
     bool changePending = false;
     float typeFade = 1.0f;
-    std::mt19937 randomEngine;
-    std::atomic<int> currentPreset { 0 };
-    std::atomic<float> inputPeakLeft { 0.0f }, inputPeakRight { 0.0f };
-    std::atomic<float> outputPeakLeft { 0.0f }, outputPeakRight { 0.0f };
 
 private:
+    juce::AudioProcessorValueTreeState parameters;
+    std::atomic<int> currentPreset { 0 };
+    MeterPeaks meterPeaks;
+    RecipeRandomiser randomiser;
+
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
     void processReverbFilling (juce::AudioBuffer<float>& buffer, FillingState& state,
@@ -163,7 +132,6 @@ private:
     /** One piece of a host block, no longer than prepared for. */
     void processPiece (juce::AudioBuffer<float>& buffer);
     static void raisePeaks (const juce::AudioBuffer<float>& buffer, std::atomic<float>& left, std::atomic<float>& right);
-    static void raisePeak (std::atomic<float>& peak, float value) noexcept;
     ParameterValues readParameters() const noexcept;
     bool isLargeChange (const ParameterValues& current) const noexcept;
     void updateSnapshot (const ParameterValues& current);

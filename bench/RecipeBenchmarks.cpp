@@ -51,8 +51,8 @@ namespace
 
 void registerRecipeBenchmarks()
 {
-    for (int recipe = 0; recipe < VortelinAudioProcessor::numFactoryPresets; ++recipe)
-        benchmark::RegisterBenchmark (VortelinAudioProcessor::factoryPresets[(size_t) recipe].name,
+    for (int recipe = 0; recipe < numFactoryPresets; ++recipe)
+        benchmark::RegisterBenchmark (factoryPresets[(size_t) recipe].name,
                                       [recipe] (benchmark::State& state) { processOneSecond (state, recipe); })
             ->Unit (benchmark::kMillisecond);
 }

@@ -86,8 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     while (! input.isExhausted())
     {
         // Any parameter may move between blocks, as host automation does.
-        const auto parameterIndex = (size_t) input.nextByte() % VortelinAudioProcessor::parameterIds.size();
-        auto* parameter = processor.parameters.getParameter (VortelinAudioProcessor::parameterIds[parameterIndex]);
+        const auto parameterIndex = (size_t) input.nextByte() % parameterIds.size();
+        auto* parameter = processor.getValueTreeState().getParameter (parameterIds[parameterIndex]);
         parameter->setValueNotifyingHost ((float) (input.nextByte() * 256 + input.nextByte()) / 65535.0f);
 
         // Blocks longer than prepared are split by the processor itself.

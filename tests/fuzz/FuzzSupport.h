@@ -33,12 +33,12 @@ namespace fuzzSupport
     /** Every parameter holds a finite value inside its own range. */
     inline void requireParametersFinite (VortelinAudioProcessor& processor)
     {
-        for (auto* id : VortelinAudioProcessor::parameterIds)
+        for (auto* id : parameterIds)
         {
-            auto* parameter = processor.parameters.getParameter (id);
+            auto* parameter = processor.getValueTreeState().getParameter (id);
             const auto normalised = parameter->getValue();
             require (std::isfinite (normalised) && normalised >= 0.0f && normalised <= 1.0f, "every parameter finite and in range");
-            require (std::isfinite (processor.parameters.getRawParameterValue (id)->load()), "every plain value finite");
+            require (std::isfinite (processor.getValueTreeState().getRawParameterValue (id)->load()), "every plain value finite");
         }
     }
 
@@ -46,8 +46,8 @@ namespace fuzzSupport
     {
         std::vector<float> values;
 
-        for (auto* id : VortelinAudioProcessor::parameterIds)
-            values.push_back (processor.parameters.getRawParameterValue (id)->load());
+        for (auto* id : parameterIds)
+            values.push_back (processor.getValueTreeState().getRawParameterValue (id)->load());
 
         return values;
     }

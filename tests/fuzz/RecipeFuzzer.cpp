@@ -6,10 +6,10 @@
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     auto& processor = fuzzSupport::processor();
-    const auto recipe = StateReading::fromRecipeText (data, size, processor.parameters.state.getType());
+    const auto recipe = StateReading::fromRecipeText (data, size, processor.getValueTreeState().state.getType());
 
     if (recipe.isValid())
-        processor.restoreParameterTree (recipe);
+        restoreParameterTree (processor.getValueTreeState(), recipe);
 
     fuzzSupport::requireParametersFinite (processor);
     fuzzSupport::requireStateRoundTrips (processor);

@@ -32,7 +32,7 @@ TEST (BadAudio, OneNonFiniteInputSampleLeavesEveryRecipeAudible)
     const auto noise = makeNoise (2, blockSize + seconds, 0.25f, 7);
     const auto inputLevel = noise.getRMSLevel (0, 0, noise.getNumSamples());
 
-    for (int recipe = 0; recipe < VortelinAudioProcessor::numFactoryPresets; ++recipe)
+    for (int recipe = 0; recipe < numFactoryPresets; ++recipe)
     {
         for (const auto bad : { std::numeric_limits<float>::quiet_NaN(), inf, -inf })
         {
@@ -74,8 +74,8 @@ TEST (BadAudio, AParameterValueThatIsNotANumberPlaysAsItsDefault)
 
     for (auto* id : { "left1", "fill2", "toast", "breadType" })
     {
-        withNaN.parameters.getRawParameterValue (id)->store (std::numeric_limits<float>::quiet_NaN());
-        auto* parameter = withDefault.parameters.getParameter (id);
+        withNaN.getValueTreeState().getRawParameterValue (id)->store (std::numeric_limits<float>::quiet_NaN());
+        auto* parameter = withDefault.getValueTreeState().getParameter (id);
         parameter->setValueNotifyingHost (parameter->getDefaultValue());
     }
 

@@ -76,7 +76,7 @@ TEST_P (ChainSweep, EveryTypeAndModeStaysFiniteUnderTheCeilingWithoutAllocating)
     // Every knob at its top (most feedback, most amount, all bite) but toast, whose saturation
     // would cap the level below the limiter; and +6 dB on top.
     for (const auto* id : knobParameterIds)
-        processor.setParameterPlain (id, 1.0f);
+        setParameterPlain (processor.getValueTreeState(), id, 1.0f);
 
     setParameters (processor, { { "toast", 0.0f }, { "output", 6.0f } });
 

@@ -110,7 +110,7 @@ TEST_P (Characterisation, EveryRecipe)
     const auto rate = GetParam();
     Fingerprints measured;
 
-    for (int recipe = 0; recipe < VortelinAudioProcessor::numFactoryPresets; ++recipe)
+    for (int recipe = 0; recipe < numFactoryPresets; ++recipe)
     {
         VortelinAudioProcessor processor;
         processor.applyPreset (recipe);

@@ -140,5 +140,5 @@ TEST (DspState, BlocksStillRunAfterResourcesAreReleased)
     processor.processBlock (buffer, midi);
 
     EXPECT_TRUE (processor.snapshotValid);
-    EXPECT_GT (processor.outputPeakLeft.load(), 0.0f);
+    EXPECT_GT (processor.getMeterPeaks().outputLeft.load(), 0.0f);
 }

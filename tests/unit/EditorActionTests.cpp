@@ -33,15 +33,15 @@ namespace
 
             std::vector<float> values;
 
-            for (auto* id : Processor::parameterIds)
-                values.push_back (reference.parameters.getRawParameterValue (id)->load());
+            for (auto* id : parameterIds)
+                values.push_back (reference.getValueTreeState().getRawParameterValue (id)->load());
 
             return values;
         }
 
         static juce::String recipeName (int index)
         {
-            return Processor::factoryPresets[(size_t) index].name;
+            return factoryPresets[(size_t) index].name;
         }
 
         /** Picks recipe `index` from the recipe box's list, as the user would. */
@@ -53,7 +53,7 @@ namespace
         int mode() { return juce::roundToInt (plainValue ("breadMode")); }
     };
 
-    constexpr auto modeIndex = Processor::breadModeIndex;
+    constexpr auto modeIndex = breadModeIndex;
     constexpr int linkMode = 0, mirrorMode = 1, freeMode = 2;
 
     /** A knob value lies on its parameter's 0.001 grid, as closely as a float can. */
@@ -112,7 +112,7 @@ TEST_F (EditorActionTest, LinkKeepsEveryBreadValueAndDimsBreadTwoUntilFree)
     {
         EXPECT_FALSE (editor->rightKnobs[i].isEnabled());
         EXPECT_FLOAT_EQ (editor->rightKnobs[i].getAlpha(), 0.8f);
-        EXPECT_DOUBLE_EQ (editor->rightKnobs[i].getValue(), (double) expected[(size_t) Processor::right1Index + i]);
+        EXPECT_DOUBLE_EQ (editor->rightKnobs[i].getValue(), (double) expected[(size_t) right1Index + i]);
         EXPECT_TRUE (editor->leftKnobs[i].isEnabled());
     }
 
@@ -136,8 +136,8 @@ TEST_F (EditorActionTest, CopiesWriteTheModeThenTheThreeControlsAndNothingElse)
     };
 
     const Copy copies[] {
-        { &Editor::copyTwoToOneButton, Processor::right1Index, Processor::left1Index, { "breadMode", "left1", "left2", "left3" } },
-        { &Editor::copyOneToTwoButton, Processor::left1Index, Processor::right1Index, { "breadMode", "right1", "right2", "right3" } },
+        { &Editor::copyTwoToOneButton, right1Index, left1Index, { "breadMode", "left1", "left2", "left3" } },
+        { &Editor::copyOneToTwoButton, left1Index, right1Index, { "breadMode", "right1", "right2", "right3" } },
     };
 
     for (const auto& copy : copies)
@@ -181,7 +181,7 @@ TEST_F (EditorActionTest, SwapExchangesTheSectionsInSevenGesturesAndTwiceRestore
     swapped[modeIndex] = (float) freeMode;
 
     for (size_t i = 0; i < 3; ++i)
-        std::swap (swapped[(size_t) Processor::left1Index + i], swapped[(size_t) Processor::right1Index + i]);
+        std::swap (swapped[(size_t) left1Index + i], swapped[(size_t) right1Index + i]);
 
     ParameterRecorder recorder (processor);
     click (editor->swapButton);
@@ -205,14 +205,14 @@ TEST_F (EditorActionTest, ArrowsWrapAtBothEndsOfTheRecipeList)
 
     click (editor->nextPresetButton);
     EXPECT_EQ (editor->presetIndex, 0);
-    EXPECT_EQ (processor.currentPreset, 0);
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
     EXPECT_EQ (editor->presetBox.getText(), "soft centre");
     EXPECT_EQ (editor->presetBox.getSelectedId(), 1);
     EXPECT_EQ (allPlainValues(), recipeValues (0));
 
     click (editor->previousPresetButton);
     EXPECT_EQ (editor->presetIndex, 15);
-    EXPECT_EQ (processor.currentPreset, 15);
+    EXPECT_EQ (processor.getCurrentProgram(), 15);
     EXPECT_EQ (editor->presetBox.getText(), "orbiting crumbs");
     EXPECT_EQ (editor->presetBox.getSelectedId(), 16);
     EXPECT_EQ (allPlainValues(), recipeValues (15));
@@ -230,8 +230,8 @@ TEST_F (EditorActionTest, SixteenStepsApplyEveryRecipeOnceAndReturnToTheStart)
         for (int i = 0; i < 16; ++i)
         {
             click (step > 0 ? editor->nextPresetButton : editor->previousPresetButton);
-            applied.push_back (processor.currentPreset);
-            EXPECT_EQ (editor->presetBox.getText(), recipeName (processor.currentPreset));
+            applied.push_back (processor.getCurrentProgram());
+            EXPECT_EQ (editor->presetBox.getText(), recipeName (processor.getCurrentProgram()));
         }
 
         EXPECT_EQ (std::set<int> (applied.begin(), applied.end()).size(), 16u);
@@ -250,7 +250,7 @@ TEST_F (EditorActionTest, AfterRandomiseTheListAndArrowsWorkFromTheLastRecipeCho
     ASSERT_EQ (editor->presetBox.getText(), "chef's choice");
     EXPECT_EQ (editor->presetBox.getSelectedId(), 0);
     EXPECT_EQ (editor->presetIndex, 4);
-    EXPECT_EQ (processor.currentPreset, 4);
+    EXPECT_EQ (processor.getCurrentProgram(), 4);
 
     // The recipe at presetIndex can be chosen again from the list and applies again.
     pickFromList (4);
@@ -259,7 +259,7 @@ TEST_F (EditorActionTest, AfterRandomiseTheListAndArrowsWorkFromTheLastRecipeCho
     click (editor->diceButton);
     click (editor->nextPresetButton);
     EXPECT_EQ (editor->presetIndex, 5);
-    EXPECT_EQ (processor.currentPreset, 5);
+    EXPECT_EQ (processor.getCurrentProgram(), 5);
     EXPECT_EQ (editor->presetBox.getText(), recipeName (5));
     EXPECT_EQ (allPlainValues(), recipeValues (5));
 }
@@ -274,7 +274,7 @@ TEST_F (EditorActionTest, AProgramChangeByTheHostLeavesTheBoxAndPresetIndexAlone
     EXPECT_EQ (editor->presetIndex, 2);
 
     click (editor->nextPresetButton);
-    EXPECT_EQ (processor.currentPreset, 3);
+    EXPECT_EQ (processor.getCurrentProgram(), 3);
     EXPECT_EQ (editor->presetBox.getText(), recipeName (3));
 }
 
@@ -342,39 +342,50 @@ TEST_F (EditorActionTest, RandomiseKeepsKnobsOnTheGridInRangeLeavesOutputAndReac
     EXPECT_EQ (fillingTypes, (std::set<int> { 0, 1, 2, 3, 4, 5, 6, 7, 8 }));
     EXPECT_EQ (modes, (std::set<int> { linkMode, mirrorMode, freeMode }));
     EXPECT_EQ (editor->presetIndex, 0);
-    EXPECT_EQ (processor.currentPreset, 0);
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
 }
 
 TEST_F (EditorActionTest, RandomiseDrawsFromTheProcessorsEngineInItsDocumentedOrder)
 {
     // The engine belongs to the processor: a reopened editor carries on with the same sequence.
+    constexpr auto seed = 7u;
+    processor.getRandomiser().seed (seed);
+    std::mt19937 engine (seed);
+
+    struct Recipe { int breadType, fillingType, breadMode; std::vector<float> knobs; };
+
+    const auto drawRecipe = [this, &engine]
+    {
+        Recipe recipe;
+        recipe.breadType = std::uniform_int_distribution<int> (0, 12) (engine);
+        recipe.fillingType = std::uniform_int_distribution<int> (0, 8) (engine);
+        recipe.breadMode = std::uniform_int_distribution<int> (0, 2) (engine);
+
+        for (auto* id : knobParameterIds)
+        {
+            // One engine output per knob, scaled in single precision, then snapped by the parameter.
+            const auto x = 0.12f + 0.76f * ((float) (juce::uint32) engine() * (1.0f / 4294967296.0f));
+            auto* parameter = processor.getValueTreeState().getParameter (id);
+            recipe.knobs.push_back (parameter->convertFrom0to1 (parameter->convertTo0to1 (x)));
+        }
+
+        return recipe;
+    };
+
     click (editor->diceButton);
     editor = std::make_unique<Editor> (processor);
 
-    auto engine = processor.randomEngine;
-    const auto breadType = std::uniform_int_distribution<int> (0, 12) (engine);
-    const auto fillingType = std::uniform_int_distribution<int> (0, 8) (engine);
-    const auto breadMode = std::uniform_int_distribution<int> (0, 2) (engine);
-
-    std::vector<float> knobs;
-
-    for (auto* id : knobParameterIds)
-    {
-        // One engine output per knob, scaled in single precision, then snapped by the parameter.
-        const auto x = 0.12f + 0.76f * ((float) (juce::uint32) engine() * (1.0f / 4294967296.0f));
-        auto* parameter = processor.parameters.getParameter (id);
-        knobs.push_back (parameter->convertFrom0to1 (parameter->convertTo0to1 (x)));
-    }
+    drawRecipe();
+    const auto expected = drawRecipe();
 
     click (editor->diceButton);
 
-    EXPECT_EQ (juce::roundToInt (plainValue ("breadType")), breadType);
-    EXPECT_EQ (juce::roundToInt (plainValue ("fillingType")), fillingType);
-    EXPECT_EQ (mode(), breadMode);
+    EXPECT_EQ (juce::roundToInt (plainValue ("breadType")), expected.breadType);
+    EXPECT_EQ (juce::roundToInt (plainValue ("fillingType")), expected.fillingType);
+    EXPECT_EQ (mode(), expected.breadMode);
 
-    for (size_t i = 0; i < knobs.size(); ++i)
-        EXPECT_FLOAT_EQ (plainValue (knobParameterIds[i]), knobs[i]) << knobParameterIds[i];
+    for (size_t i = 0; i < expected.knobs.size(); ++i)
+        EXPECT_FLOAT_EQ (plainValue (knobParameterIds[i]), expected.knobs[i]) << knobParameterIds[i];
 
-    EXPECT_TRUE (processor.randomEngine == engine);
-    EXPECT_FALSE (processor.parameters.state.hasProperty ("presetName"));
+    EXPECT_FALSE (processor.getValueTreeState().state.hasProperty ("presetName"));
 }

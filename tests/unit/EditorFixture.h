@@ -13,12 +13,12 @@ class EditorFixture : public testing::Test
 protected:
     float plainValue (const juce::String& id)
     {
-        return processor.parameters.getRawParameterValue (id)->load();
+        return processor.getValueTreeState().getRawParameterValue (id)->load();
     }
 
     void setPlainValue (const juce::String& id, float value)
     {
-        processor.setParameterPlain (id, value);
+        setParameterPlain (processor.getValueTreeState(), id, value);
     }
 
     /** Every parameter's plain value, in the order of parameterIds. */
@@ -26,7 +26,7 @@ protected:
     {
         std::vector<float> values;
 
-        for (auto* id : VortelinAudioProcessor::parameterIds)
+        for (auto* id : parameterIds)
             values.push_back (plainValue (id));
 
         return values;

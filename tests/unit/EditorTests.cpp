@@ -140,19 +140,19 @@ TEST_F (EditorTest, TypeBoxesAndRecipeBoxHoldTheirItemsAndComponentIds)
     EXPECT_EQ (editor->diceButton.getComponentID(), "recipeDice");
     EXPECT_EQ (editor->presetBox.getComponentID(), "");
 
-    const std::pair<juce::ComboBox*, const juce::StringArray*> typeBoxes[] {
-        { &editor->breadOneTypeBox, &VortelinAudioProcessor::breadNames },
-        { &editor->breadTwoTypeBox, &VortelinAudioProcessor::breadNames },
-        { &editor->fillingTypeBox, &VortelinAudioProcessor::fillingNames },
+    const std::pair<juce::ComboBox*, juce::StringArray> typeBoxes[] {
+        { &editor->breadOneTypeBox, breadTypeNames() },
+        { &editor->breadTwoTypeBox, breadTypeNames() },
+        { &editor->fillingTypeBox, fillingTypeNames() },
     };
 
     for (const auto& [box, names] : typeBoxes)
     {
-        ASSERT_EQ (box->getNumItems(), names->size());
+        ASSERT_EQ (box->getNumItems(), names.size());
 
-        for (int i = 0; i < names->size(); ++i)
+        for (int i = 0; i < names.size(); ++i)
         {
-            EXPECT_EQ (box->getItemText (i), (*names)[i]);
+            EXPECT_EQ (box->getItemText (i), names[i]);
             EXPECT_EQ (box->getItemId (i), i + 1);
         }
 
@@ -163,7 +163,7 @@ TEST_F (EditorTest, TypeBoxesAndRecipeBoxHoldTheirItemsAndComponentIds)
 
     for (int i = 0; i < 16; ++i)
     {
-        EXPECT_EQ (editor->presetBox.getItemText (i), VortelinAudioProcessor::factoryPresets[(size_t) i].name);
+        EXPECT_EQ (editor->presetBox.getItemText (i), factoryPresets[(size_t) i].name);
         EXPECT_EQ (editor->presetBox.getItemId (i), i + 1);
     }
 
@@ -172,18 +172,13 @@ TEST_F (EditorTest, TypeBoxesAndRecipeBoxHoldTheirItemsAndComponentIds)
     EXPECT_EQ (editor->presetIndex, 0);
 }
 
-TEST_F (EditorTest, RecipeBoxStartsFromTheProcessorsCurrentRecipeOrEmptyWhenThereIsNone)
+TEST_F (EditorTest, RecipeBoxStartsFromTheProcessorsCurrentRecipe)
 {
     processor.applyPreset (10);
     editor = std::make_unique<Editor> (processor);
     EXPECT_EQ (editor->presetBox.getText(), "quiet deli");
     EXPECT_EQ (editor->presetBox.getSelectedId(), 11);
     EXPECT_EQ (editor->presetIndex, 10);
-
-    processor.currentPreset = 16;
-    editor = std::make_unique<Editor> (processor);
-    EXPECT_EQ (editor->presetBox.getText(), "");
-    EXPECT_EQ (editor->presetBox.getSelectedId(), 0);
 }
 
 TEST_F (EditorTest, ButtonsCarryTheirTextsTooltipsAndToggling)
@@ -224,7 +219,7 @@ TEST_F (EditorTest, ButtonsRunTheirActions)
     click (editor->nextPresetButton);
     click (editor->nextPresetButton);
     EXPECT_EQ (editor->presetIndex, 2);
-    EXPECT_EQ (processor.currentPreset, 2);
+    EXPECT_EQ (processor.getCurrentProgram(), 2);
     EXPECT_EQ (editor->presetBox.getText(), "inside out");
 
     click (editor->previousPresetButton);
@@ -238,7 +233,7 @@ TEST_F (EditorTest, ControlsFollowTheParametersAndWriteThem)
 {
     for (const auto& [slider, id] : attachedSliders (*editor))
     {
-        auto* parameter = processor.parameters.getParameter (id);
+        auto* parameter = processor.getValueTreeState().getParameter (id);
         const auto target = id == "output" ? -7.5f : 0.25f;
 
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (target));
@@ -283,7 +278,7 @@ TEST_F (EditorTest, CaptionsFollowTheTypeChosenInEitherBreadBoxAndTheFillingBox)
 
     for (const auto& choice : choices)
     {
-        choice.box->setSelectedItemIndex (VortelinAudioProcessor::breadNames.indexOf (choice.type),
+        choice.box->setSelectedItemIndex (breadTypeNames().indexOf (choice.type),
                                           juce::sendNotificationSync);
 
         EXPECT_EQ (editor->breadOneTypeBox.getText(), choice.type);
@@ -292,12 +287,12 @@ TEST_F (EditorTest, CaptionsFollowTheTypeChosenInEitherBreadBoxAndTheFillingBox)
         EXPECT_EQ (captionsOf (editor->rightKnobLabels), choice.captions) << choice.type;
     }
 
-    editor->fillingTypeBox.setSelectedItemIndex (VortelinAudioProcessor::fillingNames.indexOf ("reverb"),
+    editor->fillingTypeBox.setSelectedItemIndex (fillingTypeNames().indexOf ("reverb"),
                                                  juce::sendNotificationSync);
     EXPECT_EQ (captionsOf (editor->fillKnobLabels), "space, damping, width, amount");
 
     // A host change reaches the captions through the attachment too.
-    setPlainValue ("fillingType", (float) VortelinAudioProcessor::fillingNames.indexOf ("wavefold"));
+    setPlainValue ("fillingType", (float) fillingTypeNames().indexOf ("wavefold"));
     EXPECT_EQ (captionsOf (editor->fillKnobLabels), "folds, symmetry, tone, amount");
 }
 
@@ -419,10 +414,10 @@ TEST_F (EditorTest, LayoutPutsEveryChildOnItsGridPlaceAtEverySize)
 //==============================================================================
 TEST_F (EditorTest, MetersRiseAtOnceAndFallByTheirFactorPerTick)
 {
-    processor.outputPeakLeft.store (1.0f);
+    processor.getMeterPeaks().outputLeft.store (1.0f);
     tick();
     EXPECT_FLOAT_EQ (editor->meterLevels[2], 1.0f);
-    EXPECT_EQ (processor.outputPeakLeft.load(), 0.0f);   // taken, not left for the next tick
+    EXPECT_EQ (processor.getMeterPeaks().outputLeft.load(), 0.0f);   // taken, not left for the next tick
 
     for (int n = 1; n <= 30; ++n)
     {
@@ -436,14 +431,14 @@ TEST_F (EditorTest, MetersRiseAtOnceAndFallByTheirFactorPerTick)
     EXPECT_EQ (editor->meterLevels[3], 0.0f);
 
     // A new peak above the falling level takes over at once.
-    processor.outputPeakLeft.store (0.4f);
+    processor.getMeterPeaks().outputLeft.store (0.4f);
     tick();
     EXPECT_FLOAT_EQ (editor->meterLevels[2], 0.4f);
 }
 
 TEST_F (EditorTest, PeakHoldStaysThirtySixTicksThenFallsAndClipLastsFortyFiveTicks)
 {
-    processor.inputPeakRight.store (1.0f);
+    processor.getMeterPeaks().inputRight.store (1.0f);
     tick();
     EXPECT_FLOAT_EQ (editor->meterHolds[1], 1.0f);
     EXPECT_EQ (editor->meterHoldTicks[1], 36);
@@ -469,17 +464,17 @@ TEST_F (EditorTest, PeakHoldStaysThirtySixTicksThenFallsAndClipLastsFortyFiveTic
 
 TEST_F (EditorTest, ClipStartsAtTheThresholdAndAnEqualPeakRearmsTheHold)
 {
-    processor.inputPeakLeft.store (0.998f);
+    processor.getMeterPeaks().inputLeft.store (0.998f);
     tick();
     EXPECT_EQ (editor->meterClipTicks[0], 0);
 
-    processor.inputPeakLeft.store (0.999f);
+    processor.getMeterPeaks().inputLeft.store (0.999f);
     tick();
     EXPECT_EQ (editor->meterClipTicks[0], 45);
 
     tick (10);
     EXPECT_EQ (editor->meterHoldTicks[0], 26);
-    processor.inputPeakLeft.store (0.999f);
+    processor.getMeterPeaks().inputLeft.store (0.999f);
     tick();
     EXPECT_EQ (editor->meterHoldTicks[0], 36);
 }
@@ -503,7 +498,7 @@ TEST_F (EditorTest, MeterBarLightsSegmentsUpToTheLevelAndDrawsTheHoldMarker)
     const auto segmentCentre = [] (int i) { return juce::roundToInt (1350.0f + 272.0f * (float) i / 28.0f + 4.0f); };
 
     // A steady level of 0.5 (about -6 dB) fills 0.8997 of the bar: segments 0 to 25.
-    processor.outputPeakLeft.store (0.5f);
+    processor.getMeterPeaks().outputLeft.store (0.5f);
     tick();
     auto image = paintedEditor();
 
@@ -520,7 +515,7 @@ TEST_F (EditorTest, MeterBarLightsSegmentsUpToTheLevelAndDrawsTheHoldMarker)
     }
 
     // A full-scale peak puts the marker at the bar's right end, orangered while the clip lasts.
-    processor.outputPeakRight.store (1.0f);
+    processor.getMeterPeaks().outputRight.store (1.0f);
     tick (3);
     image = paintedEditor();
     EXPECT_EQ (image.getPixelAt (1620, 714), juce::Colours::orangered);
@@ -534,7 +529,7 @@ TEST_F (EditorTest, MeterBarLightsSegmentsUpToTheLevelAndDrawsTheHoldMarker)
 TEST_F (EditorTest, SilentMetersShowNoSegmentsAndNoMarker)
 {
     editor->setSize (1672, 941);
-    processor.inputPeakLeft.store (0.0005f);
+    processor.getMeterPeaks().inputLeft.store (0.0005f);
     tick();
     const auto image = paintedEditor();
 
@@ -628,7 +623,7 @@ TEST_F (EditorTest, PaintWithoutPicturesStillPaintsOnCharcoal)
     editor->setSize (1672, 941);
     editor->backgroundImage = {};
     editor->logoImage = {};
-    processor.inputPeakLeft.store (0.5f);
+    processor.getMeterPeaks().inputLeft.store (0.5f);
     tick();
 
     const auto image = paintedEditor();

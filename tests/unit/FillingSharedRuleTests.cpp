@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P (LongLineAndOscillatorTypes, FillingRules,
                           testing::Values (granular, delay, lofi, smear, ringMod, wavefold, resonator, orbit),
                           [] (const testing::TestParamInfo<int>& row)
                           {
-                              return VortelinAudioProcessor::fillingNames[row.param]
+                              return fillingTypeNames()[row.param]
                                          .removeCharacters (" -").toStdString();
                           });
 } // namespace

@@ -37,7 +37,7 @@ namespace
 
     juce::RangedAudioParameter& parameter (VortelinAudioProcessor& processor, const char* id)
     {
-        auto* found = processor.parameters.getParameter (id);
+        auto* found = processor.getValueTreeState().getParameter (id);
         EXPECT_NE (found, nullptr) << id;
         return *found;
     }
@@ -78,13 +78,13 @@ TEST (Parameters, NameListsAndKnobIds)
 {
     const juce::StringArray breads { "filter", "drive", "chorus", "echo", "granular", "reverb", "delay",
                                      "lo-fi", "smear", "ring mod", "wavefold", "resonator", "orbit" };
-    EXPECT_EQ (VortelinAudioProcessor::breadNames, breads);
-    EXPECT_EQ (VortelinAudioProcessor::modeNames, juce::StringArray ({ "link", "mirror", "free" }));
+    EXPECT_EQ (breadTypeNames(), breads);
+    EXPECT_EQ (breadModeNames(), juce::StringArray ({ "link", "mirror", "free" }));
 
     // A bread of type t >= 4 runs the filling of the same name.
-    ASSERT_EQ (VortelinAudioProcessor::fillingNames.size(), 9);
+    ASSERT_EQ (fillingTypeNames().size(), 9);
     for (int i = 0; i < 9; ++i)
-        EXPECT_EQ (VortelinAudioProcessor::fillingNames[i], breads[i + 4]);
+        EXPECT_EQ (fillingTypeNames()[i], breads[i + 4]);
 
     for (size_t i = 0; i < knobParameterIds.size(); ++i)
         EXPECT_STREQ (knobParameterIds[i], expectedParameters[i + 3].id);
@@ -122,7 +122,7 @@ TEST (Parameters, NormalisedValuesMapOntoRangesAndSnap)
 TEST (Parameters, ANewInstanceHoldsRecipeZeroWhileItsDefaultsStay)
 {
     VortelinAudioProcessor processor;
-    const auto& soft = VortelinAudioProcessor::factoryPresets[0];
+    const auto& soft = factoryPresets[0];
 
     EXPECT_EQ (processor.getCurrentProgram(), 0);
     EXPECT_FLOAT_EQ (plainValue (processor, "breadType"), (float) soft.breadType);

@@ -62,14 +62,14 @@ TEST (Pipeline, BlocksBeforePreparingAndEmptyBlocksAreUntouched)
     auto unprepared = input;
     processor.processBlock (unprepared, midi);
     expectSameAudio (unprepared, input);
-    EXPECT_EQ (processor.inputPeakLeft.load(), 0.0f);
-    EXPECT_EQ (processor.outputPeakLeft.load(), 0.0f);
+    EXPECT_EQ (processor.getMeterPeaks().inputLeft.load(), 0.0f);
+    EXPECT_EQ (processor.getMeterPeaks().outputLeft.load(), 0.0f);
 
     processor.prepareToPlay (sampleRate, 256);
     juce::AudioBuffer<float> empty (2, 0);
     processor.processBlock (empty, midi);
     EXPECT_FALSE (processor.snapshotValid);
-    EXPECT_EQ (processor.inputPeakLeft.load(), 0.0f);
+    EXPECT_EQ (processor.getMeterPeaks().inputLeft.load(), 0.0f);
 }
 
 TEST_F (PipelineTest, ALongBlockRunsInPiecesOfThePreparedSize)
@@ -100,7 +100,7 @@ TEST_F (PipelineTest, ALongBlockRunsInPiecesOfThePreparedSize)
 
     expectSameAudio (whole, pieces);
     EXPECT_FALSE (processor.changePending);
-    EXPECT_EQ (processor.parameterSnapshot[VortelinAudioProcessor::breadTypeIndex], 3.0f);
+    EXPECT_EQ (processor.parameterSnapshot[breadTypeIndex], 3.0f);
 }
 
 TEST_F (PipelineTest, AKnobMoveOfATenthIsTakenOverAtOnce)
@@ -112,7 +112,7 @@ TEST_F (PipelineTest, AKnobMoveOfATenthIsTakenOverAtOnce)
 
     EXPECT_FALSE (processor.changePending);
     EXPECT_EQ (processor.typeFade, 1.0f);
-    EXPECT_FLOAT_EQ (processor.parameterSnapshot[VortelinAudioProcessor::left1Index], 0.6f);
+    EXPECT_FLOAT_EQ (processor.parameterSnapshot[left1Index], 0.6f);
 }
 
 TEST_F (PipelineTest, LargeChangesStartTheFadeAndClearCycle)
@@ -155,13 +155,13 @@ TEST_F (PipelineTest, TheCycleFadesOutIn15msClearsAndFadesInOver120ms)
     EXPECT_GE (fadeOut, fadeOutSamples);
     EXPECT_LE (fadeOut, fadeOutSamples + 1);
     EXPECT_TRUE (processor.changePending);
-    EXPECT_EQ (processor.parameterSnapshot[VortelinAudioProcessor::breadTypeIndex], 3.0f);
+    EXPECT_EQ (processor.parameterSnapshot[breadTypeIndex], 3.0f);
 
     // The next block starts at zero: it clears everything and runs the new settings.
     auto one = makeNoise (2, 1, 0.5f);
     process (one);
     EXPECT_FALSE (processor.changePending);
-    EXPECT_EQ (processor.parameterSnapshot[VortelinAudioProcessor::breadTypeIndex], 2.0f);
+    EXPECT_EQ (processor.parameterSnapshot[breadTypeIndex], 2.0f);
     EXPECT_EQ (processor.breadOneStage.delayLeft[100], 0.0f);
     EXPECT_NEAR (processor.typeFade, 1.0f / fadeInSamples, 1.0e-7f);
 
@@ -319,7 +319,7 @@ TEST_F (PipelineTest, TheLimiterHoldsEverySampleAtMinusOnedBFS)
             for (int i = 0; i < 8192; ++i)
                 ASSERT_LE (std::abs (buffer.getSample (channel, i)), ceilingAndOneStep);
 
-        EXPECT_GT (processor.outputPeakLeft.load(), 0.85f);
+        EXPECT_GT (processor.getMeterPeaks().outputLeft.load(), 0.85f);
     }
 }
 
@@ -360,10 +360,10 @@ TEST (PipelinePeaks, AMonoBlockIsProcessedAndMeteredOnChannelZeroOnly)
     buffer.setSample (0, 17, -0.625f);
     processor.processBlock (buffer, midi);
 
-    EXPECT_EQ (processor.inputPeakLeft.load(), 0.625f);
-    EXPECT_GT (processor.outputPeakLeft.load(), 0.0f);
-    EXPECT_EQ (processor.inputPeakRight.load(), 0.0f);
-    EXPECT_EQ (processor.outputPeakRight.load(), 0.0f);
+    EXPECT_EQ (processor.getMeterPeaks().inputLeft.load(), 0.625f);
+    EXPECT_GT (processor.getMeterPeaks().outputLeft.load(), 0.0f);
+    EXPECT_EQ (processor.getMeterPeaks().inputRight.load(), 0.0f);
+    EXPECT_EQ (processor.getMeterPeaks().outputRight.load(), 0.0f);
 }
 
 TEST_F (PipelineTest, PeaksOnlyRiseUntilTakenAndTheResetBlockLosesItsInputPeaks)
@@ -376,22 +376,22 @@ TEST_F (PipelineTest, PeaksOnlyRiseUntilTakenAndTheResetBlockLosesItsInputPeaks)
         process (buffer);
     }
 
-    EXPECT_EQ (processor.inputPeakLeft.load(), 0.6f);
-    EXPECT_EQ (processor.inputPeakRight.load(), 0.6f);
-    EXPECT_GT (processor.outputPeakRight.load(), 0.0f);
+    EXPECT_EQ (processor.getMeterPeaks().inputLeft.load(), 0.6f);
+    EXPECT_EQ (processor.getMeterPeaks().inputRight.load(), 0.6f);
+    EXPECT_GT (processor.getMeterPeaks().outputRight.load(), 0.0f);
 
     setParameters (processor, { { "fillingType", 1 } });
     samplesUntilFadedOut();
 
-    for (auto* peak : { &processor.inputPeakLeft, &processor.inputPeakRight, &processor.outputPeakLeft, &processor.outputPeakRight })
+    for (auto* peak : { &processor.getMeterPeaks().inputLeft, &processor.getMeterPeaks().inputRight, &processor.getMeterPeaks().outputLeft, &processor.getMeterPeaks().outputRight })
         peak->store (0.0f);
 
     auto resetBlock = makeConstant (2, 256, 0.5f);
     process (resetBlock);
 
     EXPECT_FALSE (processor.changePending);
-    EXPECT_EQ (processor.inputPeakLeft.load(), 0.0f);
-    EXPECT_EQ (processor.inputPeakRight.load(), 0.0f);
-    EXPECT_GT (processor.outputPeakLeft.load(), 0.0f);
-    EXPECT_GT (processor.outputPeakRight.load(), 0.0f);
+    EXPECT_EQ (processor.getMeterPeaks().inputLeft.load(), 0.0f);
+    EXPECT_EQ (processor.getMeterPeaks().inputRight.load(), 0.0f);
+    EXPECT_GT (processor.getMeterPeaks().outputLeft.load(), 0.0f);
+    EXPECT_GT (processor.getMeterPeaks().outputRight.load(), 0.0f);
 }

@@ -51,7 +51,7 @@ namespace
 TEST (Recipes, EachRecipeSetsItsFifteenValues)
 {
     VortelinAudioProcessor processor;
-    processor.setParameterPlain ("output", -6.0f);
+    setParameterPlain (processor.getValueTreeState(), "output", -6.0f);
 
     for (int index = 15; index >= 0; --index)
     {
@@ -59,7 +59,7 @@ TEST (Recipes, EachRecipeSetsItsFifteenValues)
         SCOPED_TRACE (recipe.name);
         processor.applyPreset (index);
 
-        EXPECT_STREQ (VortelinAudioProcessor::factoryPresets[(size_t) index].name, recipe.name);
+        EXPECT_STREQ (factoryPresets[(size_t) index].name, recipe.name);
         EXPECT_EQ (processor.getCurrentProgram(), index);
         EXPECT_FLOAT_EQ (plainValue (processor, "breadType"), (float) recipe.breadType);
         EXPECT_FLOAT_EQ (plainValue (processor, "breadMode"), (float) recipe.breadMode);
@@ -94,7 +94,7 @@ TEST (Recipes, IndicesOutsideTheBookChangeNothing)
 {
     VortelinAudioProcessor processor;
     processor.applyPreset (4);
-    processor.setParameterPlain ("left1", 0.25f);
+    setParameterPlain (processor.getValueTreeState(), "left1", 0.25f);
     const auto before = allPlainValues (processor);
     ParameterRecorder recorder (processor);
 

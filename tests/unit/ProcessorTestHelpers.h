@@ -18,12 +18,12 @@ namespace vortelinTests
                                std::initializer_list<std::pair<const char*, float>> values)
     {
         for (const auto& [id, value] : values)
-            processor.setParameterPlain (id, value);
+            setParameterPlain (processor.getValueTreeState(), id, value);
     }
 
     inline float plainValue (VortelinAudioProcessor& processor, const juce::String& id)
     {
-        return processor.parameters.getRawParameterValue (id)->load();
+        return processor.getValueTreeState().getRawParameterValue (id)->load();
     }
 
     /** All sixteen plain values, in parameter order. */
@@ -31,7 +31,7 @@ namespace vortelinTests
     {
         std::vector<float> values;
 
-        for (auto* id : VortelinAudioProcessor::parameterIds)
+        for (auto* id : parameterIds)
             values.push_back (plainValue (processor, id));
 
         return values;

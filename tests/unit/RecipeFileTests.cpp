@@ -135,14 +135,14 @@ namespace
             ASSERT_NE (xml, nullptr);
             EXPECT_TRUE (xml->hasTagName ("VORTELIN_STATE"));
             EXPECT_EQ (xml->getStringAttribute ("presetName"), name);
-            ASSERT_EQ (xml->getNumChildElements(), (int) Processor::numParameters);
+            ASSERT_EQ (xml->getNumChildElements(), (int) numParameters);
 
-            for (size_t i = 0; i < Processor::parameterIds.size(); ++i)
+            for (size_t i = 0; i < parameterIds.size(); ++i)
             {
-                const auto* param = xml->getChildByAttribute ("id", Processor::parameterIds[i]);
-                ASSERT_NE (param, nullptr) << Processor::parameterIds[i];
+                const auto* param = xml->getChildByAttribute ("id", parameterIds[i]);
+                ASSERT_NE (param, nullptr) << parameterIds[i];
                 EXPECT_TRUE (param->hasTagName ("PARAM"));
-                EXPECT_FLOAT_EQ ((float) param->getDoubleAttribute ("value"), values[i]) << Processor::parameterIds[i];
+                EXPECT_FLOAT_EQ ((float) param->getDoubleAttribute ("value"), values[i]) << parameterIds[i];
             }
         }
 
@@ -187,7 +187,7 @@ TEST_F (RecipeFileTest, SaveWritesTheTreeUnderTheRecipeExtensionNamedAfterTheFil
         EXPECT_EQ (editor->presetBox.getSelectedId(), 0);
         EXPECT_EQ (allPlainValues(), values);
         EXPECT_EQ (processor.getCurrentProgram(), 6);
-        EXPECT_FALSE (processor.parameters.state.hasProperty ("presetName"));
+        EXPECT_FALSE (processor.getValueTreeState().state.hasProperty ("presetName"));
 
         written.deleteFile();
     }
@@ -312,14 +312,14 @@ TEST_F (RecipeFileTest, LoadTakesOnlyAWellFormedTreeWithTheExactRootName)
 
     std::vector<float> partial;
 
-    for (auto* id : Processor::parameterIds)
+    for (auto* id : parameterIds)
     {
-        auto* parameter = processor.parameters.getParameter (id);
+        auto* parameter = processor.getValueTreeState().getParameter (id);
         partial.push_back (parameter->convertFrom0to1 (parameter->getDefaultValue()));
     }
 
-    partial[Processor::left1Index] = 0.3f;
-    partial[Processor::outputIndex] = -3.0f;
+    partial[left1Index] = 0.3f;
+    partial[outputIndex] = -3.0f;
 
     const struct { const char* situation; juce::File file; std::vector<float> loaded; const char* presetName; } cases[] {
         { "a saved recipe", folder.getChildFile ("quiet.vortelinpreset"), saved, "quiet" },
@@ -354,10 +354,10 @@ TEST_F (RecipeFileTest, LoadTakesOnlyAWellFormedTreeWithTheExactRootName)
         if (accepted)
         {
             // The stored name travels with the tree; the box shows the file's own name.
-            EXPECT_EQ (processor.parameters.state.getProperty ("presetName").toString(), c.presetName) << c.situation;
+            EXPECT_EQ (processor.getValueTreeState().state.getProperty ("presetName").toString(), c.presetName) << c.situation;
 
             click (editor->previousPresetButton);
-            EXPECT_EQ (processor.currentPreset, 1) << c.situation;
+            EXPECT_EQ (processor.getCurrentProgram(), 1) << c.situation;
             EXPECT_EQ (editor->presetBox.getText(), "toasted cloud") << c.situation;
         }
     }
@@ -400,7 +400,7 @@ TEST_F (RecipeFileTest, ValuesThatAreNotFiniteNumbersGiveTheDefault)
                                                juce::String (hostileTexts::declaration) + "<VORTELIN_STATE><PARAM id=\""
                                                    + id + "\" value=\"" + value + "\"/></VORTELIN_STATE>"));
 
-            auto* parameter = processor.parameters.getParameter (id);
+            auto* parameter = processor.getValueTreeState().getParameter (id);
             EXPECT_FLOAT_EQ (plainValue (id), parameter->convertFrom0to1 (parameter->getDefaultValue())) << id << "=" << value;
             EXPECT_EQ (editor->presetBox.getText(), "odd");
         }

@@ -109,7 +109,7 @@ TEST (ResetDsp, ClearsTheStateAndKeepsTheNoiseSequence)
         state->randomState = 12345u;
     }
 
-    for (auto* peak : { &processor.inputPeakLeft, &processor.inputPeakRight, &processor.outputPeakLeft, &processor.outputPeakRight })
+    for (auto* peak : { &processor.getMeterPeaks().inputLeft, &processor.getMeterPeaks().inputRight, &processor.getMeterPeaks().outputLeft, &processor.getMeterPeaks().outputRight })
         peak->store (0.7f);
 
     processor.resetDsp();
@@ -134,7 +134,7 @@ TEST (ResetDsp, ClearsTheStateAndKeepsTheNoiseSequence)
         EXPECT_EQ (state->sampleRate, sampleRate);
     }
 
-    for (auto* peak : { &processor.inputPeakLeft, &processor.inputPeakRight, &processor.outputPeakLeft, &processor.outputPeakRight })
+    for (auto* peak : { &processor.getMeterPeaks().inputLeft, &processor.getMeterPeaks().inputRight, &processor.getMeterPeaks().outputLeft, &processor.getMeterPeaks().outputRight })
         EXPECT_EQ (peak->load(), 0.0f);
 }
 

@@ -55,8 +55,8 @@ namespace
     void moveAwayFromDefaults (VortelinAudioProcessor& processor)
     {
         processor.applyPreset (6);
-        processor.setParameterPlain ("output", -6.0f);
-        processor.setParameterPlain ("left1", 0.123f);
+        setParameterPlain (processor.getValueTreeState(), "output", -6.0f);
+        setParameterPlain (processor.getValueTreeState(), "left1", 0.123f);
     }
 }
 
@@ -79,7 +79,7 @@ TEST (State, BlockLayoutIsMagicLengthSingleLineXmlAndZero)
     const auto xml = juce::parseXML (text);
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (xml->getNumChildElements(), 16);
-    for (auto* id : VortelinAudioProcessor::parameterIds)
+    for (auto* id : parameterIds)
     {
         auto* child = xml->getChildByAttribute ("id", id);
         ASSERT_NE (child, nullptr) << id;
@@ -164,7 +164,7 @@ TEST (State, PresetNameTravelsWithTheTreeAndLeavesWithIt)
 
     auto named = makeBlock (stateXml ("VORTELIN_STATE", param ("left1", "0.3"), " presetName=\"lunch\""));
     processor.setStateInformation (named.getData(), (int) named.getSize());
-    EXPECT_EQ (processor.parameters.copyState().getProperty ("presetName").toString(), "lunch");
+    EXPECT_EQ (processor.getValueTreeState().copyState().getProperty ("presetName").toString(), "lunch");
 
     auto saved = savedState (processor);
     auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
@@ -224,7 +224,7 @@ TEST (State, ValuesThatAreNotFiniteNumbersGiveTheDefault)
 
             // The expected value as the parameter itself takes it (snapped to its step), or its default.
             VortelinAudioProcessor reference;
-            auto* parameter = reference.parameters.getParameter (id);
+            auto* parameter = reference.getValueTreeState().getParameter (id);
             parameter->setValueNotifyingHost (c.isNumber ? parameter->convertTo0to1 (juce::String (c.value).getFloatValue())
                                                          : parameter->getDefaultValue());
             const auto expected = plainValue (reference, id);
@@ -246,7 +246,7 @@ TEST (State, ALowerCaseRootIsAcceptedButTheTreeKeepsItsOwnName)
     processor.setStateInformation (block.getData(), (int) block.getSize());
 
     EXPECT_FLOAT_EQ (plainValue (processor, "left1"), 0.8f);
-    EXPECT_EQ (processor.parameters.state.getType().toString(), "VORTELIN_STATE");
+    EXPECT_EQ (processor.getValueTreeState().state.getType().toString(), "VORTELIN_STATE");
 
     const auto saved = savedState (processor);
     const auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());

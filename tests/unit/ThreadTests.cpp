@@ -93,8 +93,8 @@ TEST_F (ThreadTest, AudioStaysSoundWhileTheMessageThreadChangesEverything)
 
     for (int round = 0; round < 40; ++round)
     {
-        processor.setCurrentProgram (round % VortelinAudioProcessor::numFactoryPresets);
-        EXPECT_EQ (processor.getCurrentProgram(), round % VortelinAudioProcessor::numFactoryPresets);
+        processor.setCurrentProgram (round % numFactoryPresets);
+        EXPECT_EQ (processor.getCurrentProgram(), round % numFactoryPresets);
         tick();
         audio.waitForBlocks (1);
 

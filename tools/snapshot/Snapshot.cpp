@@ -36,7 +36,7 @@ namespace
 
     int findRecipe (const juce::String& nameOrIndex)
     {
-        const auto& recipes = VortelinAudioProcessor::factoryPresets;
+        const auto& recipes = factoryPresets;
 
         for (size_t i = 0; i < recipes.size(); ++i)
             if (nameOrIndex.equalsIgnoreCase (recipes[i].name))

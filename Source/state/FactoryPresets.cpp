@@ -1,8 +1,9 @@
-#include "PluginProcessor.h"
+#include "FactoryPresets.h"
+#include "ParameterEdits.h"
+#include "../Parameters.h"
 
-// Types and modes: see breadNames, modeNames and fillingNames.
-const std::array<VortelinAudioProcessor::FactoryPreset, VortelinAudioProcessor::numFactoryPresets>
-    VortelinAudioProcessor::factoryPresets {{
+// Types and modes are choice indices: see stageTypes and BreadMode.
+const std::array<FactoryPreset, numFactoryPresets> factoryPresets {{
     //  name                 bread mode fill  left1  left2  left3  right1 right2 right3 fill1  fill2  fill3  fill4  toast  bite
     { "soft centre",         0,    0,   0,    0.68f, 0.38f, 0.72f, 0.68f, 0.38f, 0.72f, 0.58f, 0.31f, 0.64f, 0.56f, 0.18f, 0.45f },
     { "toasted cloud",       1,    0,   1,    0.27f, 0.61f, 0.66f, 0.27f, 0.61f, 0.66f, 0.76f, 0.67f, 0.43f, 0.73f, 0.46f, 0.54f },
@@ -22,27 +23,27 @@ const std::array<VortelinAudioProcessor::FactoryPreset, VortelinAudioProcessor::
     { "orbiting crumbs",     2,    0,   8,    0.15f, 0.30f, 0.25f, 0.15f, 0.30f, 0.25f, 0.45f, 0.90f, 1.00f, 1.00f, 0.06f, 0.85f },
 }};
 
-void VortelinAudioProcessor::applyPreset (int index)
+bool applyFactoryPreset (juce::AudioProcessorValueTreeState& parameters, int index)
 {
-    if (index < 0 || index >= numFactoryPresets)
-        return;
+    if (! juce::isPositiveAndBelow (index, numFactoryPresets))
+        return false;
 
     const auto& preset = factoryPresets[(size_t) index];
 
     const std::pair<const char*, float> values[] {
-        { "breadType",   (float) preset.breadType },
-        { "breadMode",   (float) preset.breadMode },
-        { "fillingType", (float) preset.fillingType },
-        { "left1", preset.left1 }, { "right1", preset.right1 },
-        { "left2", preset.left2 }, { "right2", preset.right2 },
-        { "left3", preset.left3 }, { "right3", preset.right3 },
-        { "fill1", preset.fill1 }, { "fill2", preset.fill2 },
-        { "fill3", preset.fill3 }, { "fill4", preset.fill4 },
-        { "toast", preset.toast }, { "bite", preset.bite },
+        { ParameterIds::breadType,   (float) preset.breadType },
+        { ParameterIds::breadMode,   (float) preset.breadMode },
+        { ParameterIds::fillingType, (float) preset.fillingType },
+        { ParameterIds::left1, preset.left1 }, { ParameterIds::right1, preset.right1 },
+        { ParameterIds::left2, preset.left2 }, { ParameterIds::right2, preset.right2 },
+        { ParameterIds::left3, preset.left3 }, { ParameterIds::right3, preset.right3 },
+        { ParameterIds::fill1, preset.fill1 }, { ParameterIds::fill2, preset.fill2 },
+        { ParameterIds::fill3, preset.fill3 }, { ParameterIds::fill4, preset.fill4 },
+        { ParameterIds::toast, preset.toast }, { ParameterIds::bite, preset.bite },
     };
 
     for (const auto& [id, value] : values)
-        setParameterPlain (id, value);
+        setParameterPlain (parameters, id, value);
 
-    currentPreset = index;
+    return true;
 }

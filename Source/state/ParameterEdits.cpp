@@ -1,0 +1,122 @@
+#include "ParameterEdits.h"
+#include "StateReading.h"
+
+void setParameterNormalised (juce::AudioProcessorValueTreeState& parameters, const juce::String& parameterId, float normalisedValue)
+{
+    if (auto* parameter = parameters.getParameter (parameterId))
+    {
+        parameter->beginChangeGesture();
+        parameter->setValueNotifyingHost (normalisedValue);
+        parameter->endChangeGesture();
+    }
+}
+
+void setParameterPlain (juce::AudioProcessorValueTreeState& parameters, const juce::String& parameterId, float plainValue)
+{
+    if (auto* parameter = parameters.getParameter (parameterId))
+        setParameterNormalised (parameters, parameterId, parameter->convertTo0to1 (plainValue));
+}
+
+float plainValueOf (const juce::AudioProcessorValueTreeState& parameters, const juce::String& parameterId)
+{
+    const auto* value = parameters.getRawParameterValue (parameterId);
+    return value != nullptr ? value->load() : 0.0f;
+}
+
+void setBreadMode (juce::AudioProcessorValueTreeState& parameters, BreadMode mode)
+{
+    setParameterPlain (parameters, ParameterIds::breadMode, (float) mode);
+}
+
+namespace
+{
+    using BreadValues = std::array<float, 3>;
+
+    BreadValues breadValues (const juce::AudioProcessorValueTreeState& parameters, const BreadControlIds& ids)
+    {
+        BreadValues values {};
+
+        for (size_t i = 0; i < values.size(); ++i)
+            values[i] = plainValueOf (parameters, ids[i]);
+
+        return values;
+    }
+
+    /** Writes bread controls, kept inside the controls' 0..1 range. */
+    void setBreadValues (juce::AudioProcessorValueTreeState& parameters, const BreadControlIds& ids, const BreadValues& values)
+    {
+        for (size_t i = 0; i < values.size(); ++i)
+            setParameterPlain (parameters, ids[i], juce::jlimit (0.0f, 1.0f, values[i]));
+    }
+}
+
+void copyBreadControls (juce::AudioProcessorValueTreeState& parameters, const BreadControlIds& from, const BreadControlIds& to)
+{
+    // All three are read first, so the copy sees none of its own writes.
+    const auto values = breadValues (parameters, from);
+    setBreadMode (parameters, BreadMode::free);
+    setBreadValues (parameters, to, values);
+}
+
+void swapBreads (juce::AudioProcessorValueTreeState& parameters)
+{
+    const auto breadOne = breadValues (parameters, breadOneControlIds);
+    const auto breadTwo = breadValues (parameters, breadTwoControlIds);
+
+    setBreadMode (parameters, BreadMode::free);
+
+    for (size_t i = 0; i < breadOne.size(); ++i)
+    {
+        setParameterPlain (parameters, breadOneControlIds[i], juce::jlimit (0.0f, 1.0f, breadTwo[i]));
+        setParameterPlain (parameters, breadTwoControlIds[i], juce::jlimit (0.0f, 1.0f, breadOne[i]));
+    }
+}
+
+void restoreParameterTree (juce::AudioProcessorValueTreeState& parameters, juce::ValueTree tree)
+{
+    for (auto child : tree)
+    {
+        auto* parameter = parameters.getParameter (child.getProperty ("id").toString());
+
+        if (parameter != nullptr && ! StateReading::isFiniteDecimal (child.getProperty ("value").toString()))
+            child.setProperty ("value", parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
+    }
+
+    parameters.replaceState (tree);
+}
+
+//==============================================================================
+RecipeRandomiser::RecipeRandomiser()
+{
+    engine.seed (std::random_device{}());
+}
+
+namespace
+{
+    /** One index drawn evenly from 0 to count - 1. */
+    int randomIndexBelow (int count, std::mt19937& engine)
+    {
+        return std::uniform_int_distribution<int> (0, count - 1) (engine);
+    }
+
+    /** A knob value from 0.12 to 0.88, made from exactly one engine output. */
+    float randomKnobValue (std::mt19937& engine)
+    {
+        constexpr float twoToTheMinus32 = 1.0f / 4294967296.0f;
+        const auto u = (juce::uint32) engine();
+        return 0.12f + 0.76f * ((float) u * twoToTheMinus32);
+    }
+}
+
+void RecipeRandomiser::randomise (juce::AudioProcessorValueTreeState& parameters)
+{
+    setParameterPlain (parameters, ParameterIds::breadType, (float) randomIndexBelow (numBreadTypes, engine));
+    setParameterPlain (parameters, ParameterIds::fillingType, (float) randomIndexBelow (numFillingTypes, engine));
+    setParameterPlain (parameters, ParameterIds::breadMode, (float) randomIndexBelow (numBreadModes, engine));
+
+    for (auto* id : knobParameterIds)
+    {
+        const auto value = randomKnobValue (engine);
+        setParameterPlain (parameters, id, value);
+    }
+}
