@@ -1,27 +1,19 @@
 #include <benchmark/benchmark.h>
 
-#include "PluginProcessor.h"
+#include "dsp/Chain.h"
 
-#include <array>
 #include <ctime>
 #include <random>
 
 namespace
 {
-    void fillLine (ClearableLine& line, std::minstd_rand& random)
-    {
-        std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
-
-        for (size_t i = 0; i < line.size(); ++i)
-            line.write (i, noise (random));
-    }
-
-    void runReverbOverNoise (VortelinAudioProcessor& processor, VortelinAudioProcessor::FillingState& state,
-                             std::minstd_rand& random, double seconds)
+    /** Runs the chain over a quarter second of noise: with a reverb filling the filling's reverb
+        runs, with reverb breads the breads' two run as well. */
+    void runOverNoise (Chain& chain, const Chain::Settings& settings, double sampleRate, std::minstd_rand& random)
     {
         std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
         juce::AudioBuffer<float> block (2, 512);
-        const auto numBlocks = (int) (seconds * processor.currentSampleRate / block.getNumSamples());
+        const auto numBlocks = (int) (0.25 * sampleRate / block.getNumSamples());
 
         for (int b = 0; b < numBlocks; ++b)
         {
@@ -29,33 +21,18 @@ namespace
                 for (int i = 0; i < block.getNumSamples(); ++i)
                     block.setSample (channel, i, noise (random));
 
-            processor.processFilling (block, state, 1, 0.9f, 0.5f, 0.5f, 1.0f);
+            chain.process (block, settings);
         }
     }
 
-    /** Puts audio into every line of every record and runs the first `reverbsToRun` reverbs
-        (the filling's, then the breads'), so that a reset has that much to clear. */
-    void fillEverything (VortelinAudioProcessor& processor, std::minstd_rand& random, int reverbsToRun)
+    Chain::Settings settingsRunning (int reverbs)
     {
-        for (auto* stage : { &processor.breadOneStage, &processor.breadTwoStage })
-        {
-            fillLine (stage->delayLeft, random);
-            fillLine (stage->delayRight, random);
-        }
-
-        const std::array states { &processor.fillingState, &processor.breadOneFillingState, &processor.breadTwoFillingState };
-
-        for (auto* state : states)
-        {
-            fillLine (state->bufferLeft, random);
-            fillLine (state->bufferRight, random);
-            fillLine (state->resonatorLeft, random);
-            fillLine (state->resonatorRight, random);
-        }
-
-        // Last, as in playback, where the reverbs ran in the blocks just before the reset.
-        for (int i = 0; i < reverbsToRun; ++i)
-            runReverbOverNoise (processor, *states[(size_t) i], random, 0.25);
+        Chain::Settings settings;
+        settings.breadType = reverbs == 3 ? BreadType::reverb : BreadType::echo;
+        settings.fillingType = reverbs >= 1 ? FillingType::reverb : FillingType::delay;
+        settings.breadOne = settings.breadTwo = { 0.9f, 0.5f, 1.0f };
+        settings.filling = { 0.9f, 0.5f, 0.5f, 1.0f };
+        return settings;
     }
 
     /** The CPU time of this thread: on a shared machine, time spent preempted is not the reset's. */
@@ -67,21 +44,22 @@ namespace
     }
 
     /** Arguments: the sample rate, and how many of the three reverbs have run since the last
-        reset (0 when no reverb type plays, 1 for a reverb filling, 3 with reverb breads too). */
+        reset (0 when no reverb type plays, 1 for a reverb filling, 3 with reverb breads too).
+        The lines clear in constant time whatever they hold; the reverbs that ran must be wiped. */
     void resetDsp (benchmark::State& state)
     {
         const auto sampleRate = (double) state.range (0);
-        const auto reverbsToRun = (int) state.range (1);
-        VortelinAudioProcessor processor;
-        processor.prepareToPlay (sampleRate, 512);
+        const auto settings = settingsRunning ((int) state.range (1));
+        Chain chain;
+        chain.prepare (sampleRate, 512);
         std::minstd_rand random (1);
 
         for (auto _ : state)
         {
-            fillEverything (processor, random, reverbsToRun);
+            runOverNoise (chain, settings, sampleRate, random);
 
             const auto start = threadSeconds();
-            processor.resetDsp();
+            chain.reset();
             state.SetIterationTime (threadSeconds() - start);
         }
     }

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Configures and builds one checked build with clang: build-asan (AddressSanitizer and
 # UndefinedBehaviorSanitizer, with the libFuzzer targets) or build-tsan (ThreadSanitizer).
-# Only the plug-in's library, the in-process tests and the fuzz targets are built.
+# Only the libraries, the engine and in-process tests and the fuzz targets are built.
 # Usage: scripts/build-checked.sh asan|tsan
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 case "${1:-}" in
     asan) options=(-DVORTELIN_SANITIZE=address,undefined -DVORTELIN_FUZZ=ON)
-          targets=(vortelin-tests vortelin-fuzz-state vortelin-fuzz-recipe vortelin-fuzz-audio) ;;
+          targets=(vortelin-engine-tests vortelin-tests vortelin-fuzz-state vortelin-fuzz-recipe vortelin-fuzz-audio) ;;
     tsan) options=(-DVORTELIN_SANITIZE=thread)
           targets=(vortelin-tests) ;;
     *)    echo "usage: $0 asan|tsan" >&2; exit 2 ;;

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The in-process tests under AddressSanitizer and UndefinedBehaviorSanitizer, and the thread
+# The engine and in-process tests under AddressSanitizer and UndefinedBehaviorSanitizer, and the thread
 # test under ThreadSanitizer. Any report fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -7,7 +7,8 @@ cd "$(dirname "$0")/.."
 source scripts/sanitizer-options.sh
 
 scripts/build-checked.sh asan
-echo "== in-process tests under ASan and UBSan"
+echo "== engine and in-process tests under ASan and UBSan"
+build-asan/tests/vortelin-engine-tests --gtest_brief=1
 xvfb-run -a build-asan/tests/vortelin-tests --gtest_brief=1
 
 scripts/build-checked.sh tsan

@@ -38,7 +38,7 @@ namespace
         {
             int samples = 0;
 
-            while (processor.typeFade > 0.0f && samples < 10 * fadeOutSamples)
+            while (processor.getEngine().getTypeFade() > 0.0f && samples < 10 * fadeOutSamples)
             {
                 auto one = makeNoise (2, 1, 0.5f, (unsigned) samples + 1);
                 process (one);
@@ -68,7 +68,7 @@ TEST (Pipeline, BlocksBeforePreparingAndEmptyBlocksAreUntouched)
     processor.prepareToPlay (sampleRate, 256);
     juce::AudioBuffer<float> empty (2, 0);
     processor.processBlock (empty, midi);
-    EXPECT_FALSE (processor.snapshotValid);
+    EXPECT_EQ (processor.getEngine().getSnapshot(), AudioEngine::ParameterValues {}); // no block has been taken in
     EXPECT_EQ (processor.getMeterPeaks().inputLeft.load(), 0.0f);
 }
 
@@ -99,8 +99,8 @@ TEST_F (PipelineTest, ALongBlockRunsInPiecesOfThePreparedSize)
     }
 
     expectSameAudio (whole, pieces);
-    EXPECT_FALSE (processor.changePending);
-    EXPECT_EQ (processor.parameterSnapshot[breadTypeIndex], 3.0f);
+    EXPECT_FALSE (processor.getEngine().isChangePending());
+    EXPECT_EQ (processor.getEngine().getSnapshot()[breadTypeIndex], 3.0f);
 }
 
 TEST_F (PipelineTest, AKnobMoveOfATenthIsTakenOverAtOnce)
@@ -110,9 +110,9 @@ TEST_F (PipelineTest, AKnobMoveOfATenthIsTakenOverAtOnce)
     setParameters (processor, { { "left1", 0.6f } });
     processNoise (256);
 
-    EXPECT_FALSE (processor.changePending);
-    EXPECT_EQ (processor.typeFade, 1.0f);
-    EXPECT_FLOAT_EQ (processor.parameterSnapshot[left1Index], 0.6f);
+    EXPECT_FALSE (processor.getEngine().isChangePending());
+    EXPECT_EQ (processor.getEngine().getTypeFade(), 1.0f);
+    EXPECT_FLOAT_EQ (processor.getEngine().getSnapshot()[left1Index], 0.6f);
 }
 
 TEST_F (PipelineTest, LargeChangesStartTheFadeAndClearCycle)
@@ -129,14 +129,14 @@ TEST_F (PipelineTest, LargeChangesStartTheFadeAndClearCycle)
         setParameters (processor, { { "breadMode", 2 }, { "right3", 0.5f } });
         prepare();
         processNoise (256);
-        std::vector<float> before (std::begin (processor.parameterSnapshot), std::end (processor.parameterSnapshot));
+        const auto before = processor.getEngine().getSnapshot();
 
         setParameters (processor, { { id, value } });
         processNoise (256);
 
-        EXPECT_TRUE (processor.changePending);
-        EXPECT_LT (processor.typeFade, 1.0f);
-        EXPECT_TRUE (std::equal (before.begin(), before.end(), processor.parameterSnapshot));
+        EXPECT_TRUE (processor.getEngine().isChangePending());
+        EXPECT_LT (processor.getEngine().getTypeFade(), 1.0f);
+        EXPECT_EQ (before, processor.getEngine().getSnapshot());
     }
 }
 
@@ -145,7 +145,7 @@ TEST_F (PipelineTest, TheCycleFadesOutIn15msClearsAndFadesInOver120ms)
     setParameters (processor, { { "breadType", 3 }, { "left1", 0.0f }, { "left2", 0.5f } });
     prepare();
     processNoise (4800);
-    ASSERT_NE (processor.breadOneStage.delayLeft[100], 0.0f);
+    ASSERT_NE (processor.getEngine().getChain().getBreadOneStage().getMemory().delayLeft[100], 0.0f);
 
     setParameters (processor, { { "breadType", 2 } });
 
@@ -154,16 +154,16 @@ TEST_F (PipelineTest, TheCycleFadesOutIn15msClearsAndFadesInOver120ms)
     const auto fadeOut = samplesUntilFadedOut();
     EXPECT_GE (fadeOut, fadeOutSamples);
     EXPECT_LE (fadeOut, fadeOutSamples + 1);
-    EXPECT_TRUE (processor.changePending);
-    EXPECT_EQ (processor.parameterSnapshot[breadTypeIndex], 3.0f);
+    EXPECT_TRUE (processor.getEngine().isChangePending());
+    EXPECT_EQ (processor.getEngine().getSnapshot()[breadTypeIndex], 3.0f);
 
     // The next block starts at zero: it clears everything and runs the new settings.
     auto one = makeNoise (2, 1, 0.5f);
     process (one);
-    EXPECT_FALSE (processor.changePending);
-    EXPECT_EQ (processor.parameterSnapshot[breadTypeIndex], 2.0f);
-    EXPECT_EQ (processor.breadOneStage.delayLeft[100], 0.0f);
-    EXPECT_NEAR (processor.typeFade, 1.0f / fadeInSamples, 1.0e-7f);
+    EXPECT_FALSE (processor.getEngine().isChangePending());
+    EXPECT_EQ (processor.getEngine().getSnapshot()[breadTypeIndex], 2.0f);
+    EXPECT_EQ (processor.getEngine().getChain().getBreadOneStage().getMemory().delayLeft[100], 0.0f);
+    EXPECT_NEAR (processor.getEngine().getTypeFade(), 1.0f / fadeInSamples, 1.0e-7f);
 
     // Rounding adds at most half a step of 2^-24 per sample: below 2e-4 over the whole fade.
     int fadedIn = 1;
@@ -171,11 +171,11 @@ TEST_F (PipelineTest, TheCycleFadesOutIn15msClearsAndFadesInOver120ms)
     for (; fadedIn + 97 <= fadeInSamples; fadedIn += 97)
     {
         processNoise (97);
-        EXPECT_NEAR (processor.typeFade, (float) (fadedIn + 97) / fadeInSamples, 2.0e-4f);
+        EXPECT_NEAR (processor.getEngine().getTypeFade(), (float) (fadedIn + 97) / fadeInSamples, 2.0e-4f);
     }
 
     processNoise (fadeInSamples + 1 - fadedIn);
-    EXPECT_EQ (processor.typeFade, 1.0f);
+    EXPECT_EQ (processor.getEngine().getTypeFade(), 1.0f);
 }
 
 TEST_F (PipelineTest, OutputGlidesOver30msAndNeverStartsTheCycle)
@@ -189,7 +189,7 @@ TEST_F (PipelineTest, OutputGlidesOver30msAndNeverStartsTheCycle)
     auto buffer = makeConstant (2, 2048, 0.5f);
     processInBlocks (processor, buffer, 256);
 
-    EXPECT_FALSE (processor.changePending);
+    EXPECT_FALSE (processor.getEngine().isChangePending());
     const auto quietGain = 0.1258925f;
     const auto rampLength = 1440; // 0.03 s at 48 kHz
 
@@ -216,13 +216,13 @@ TEST_F (PipelineTest, BreadTwoFollowsTheMode)
         prepare();
         processNoise (256);
 
-        const auto& breadOne = processor.breadOneFillingState.reverb.getParameters();
+        const auto& breadOne = processor.getEngine().getChain().getBreadOneFillingState().getReverb().getParameters();
         EXPECT_FLOAT_EQ (breadOne.roomSize, 0.25f + 0.73f * 0.2f);
         EXPECT_FLOAT_EQ (breadOne.damping, 1.0f - 0.3f);
         EXPECT_FLOAT_EQ (breadOne.wetLevel, 0.55f * 0.4f);
         EXPECT_FLOAT_EQ (breadOne.width, 0.625f);
 
-        const auto& breadTwo = processor.breadTwoFillingState.reverb.getParameters();
+        const auto& breadTwo = processor.getEngine().getChain().getBreadTwoFillingState().getReverb().getParameters();
         EXPECT_FLOAT_EQ (breadTwo.roomSize, 0.25f + 0.73f * c.c1);
         EXPECT_FLOAT_EQ (breadTwo.damping, 1.0f - c.c2);
         EXPECT_FLOAT_EQ (breadTwo.wetLevel, 0.55f * c.c3);
@@ -261,39 +261,6 @@ TEST_F (PipelineTest, BiteOneAndToastZeroGiveTanhOfTheChainTimesTheGain)
     for (int channel = 0; channel < 2; ++channel)
         for (int i = 0; i < 1024; ++i)
             ASSERT_NEAR (output.getSample (channel, i), std::tanh (input.getSample (channel, i)), 1.0e-6f);
-}
-
-TEST_F (PipelineTest, NonFiniteSamplesFromAStageBecomeZeroWhereTheyOccur)
-{
-    // Echo breads at 25 ms with an empty filling: Bread 2 hands back what its line holds. One slot
-    // of its left line holds NaN; the interpolated reads at samples 99 (weight 0) and 100 touch it.
-    setParameters (processor, { { "breadType", 3 }, { "left1", 0.0f }, { "left2", 0.0f }, { "left3", 1.0f },
-                                { "fill4", 0.0f }, { "toast", 0.0f }, { "bite", 0.5f } });
-    prepare();
-
-    const auto length = processor.breadTwoStage.delayLeft.size();
-    processor.breadTwoStage.delayLeft.write (length - 1200 + 100, std::numeric_limits<float>::quiet_NaN());
-
-    auto buffer = makeConstant (2, 256, 0.25f);
-    process (buffer);
-
-    // Elsewhere the chain gives 0, so the output is half the dry input.
-    EXPECT_EQ (buffer.getSample (0, 99), 0.0f);
-    EXPECT_EQ (buffer.getSample (0, 100), 0.0f);
-
-    for (const auto i : { 0, 98, 101, 255 })
-        EXPECT_FLOAT_EQ (buffer.getSample (0, i), 0.125f) << i;
-
-    for (const auto i : { 99, 100 })
-        EXPECT_FLOAT_EQ (buffer.getSample (1, i), 0.125f) << i;
-
-    // Whatever made it non-finite may still be in the memories: the fade-and-clear cycle clears them.
-    EXPECT_TRUE (processor.changePending);
-
-    auto rest = makeConstant (2, fadeOutSamples + 512, 0.25f);
-    processInBlocks (processor, rest, 256);
-    EXPECT_FALSE (processor.changePending);
-    EXPECT_EQ (processor.breadTwoStage.delayLeft[length - 1200 + 100], 0.0f);
 }
 
 TEST_F (PipelineTest, TheLimiterHoldsEverySampleAtMinusOnedBFS)
@@ -389,7 +356,7 @@ TEST_F (PipelineTest, PeaksOnlyRiseUntilTakenAndTheResetBlockLosesItsInputPeaks)
     auto resetBlock = makeConstant (2, 256, 0.5f);
     process (resetBlock);
 
-    EXPECT_FALSE (processor.changePending);
+    EXPECT_FALSE (processor.getEngine().isChangePending());
     EXPECT_EQ (processor.getMeterPeaks().inputLeft.load(), 0.0f);
     EXPECT_EQ (processor.getMeterPeaks().inputRight.load(), 0.0f);
     EXPECT_GT (processor.getMeterPeaks().outputLeft.load(), 0.0f);

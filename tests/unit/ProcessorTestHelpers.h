@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "PluginProcessor.h"
+#include "../engine/AudioTestHelpers.h"
 
 #include <initializer_list>
-#include <random>
 #include <utility>
 #include <vector>
 
@@ -35,63 +35,6 @@ namespace vortelinTests
             values.push_back (plainValue (processor, id));
 
         return values;
-    }
-
-    inline juce::AudioBuffer<float> makeNoise (int numChannels, int numSamples, float level, unsigned seed = 1)
-    {
-        juce::AudioBuffer<float> buffer (numChannels, numSamples);
-        std::minstd_rand random (seed);
-        std::uniform_real_distribution<float> distribution (-level, level);
-
-        for (int channel = 0; channel < numChannels; ++channel)
-            for (int i = 0; i < numSamples; ++i)
-                buffer.setSample (channel, i, distribution (random));
-
-        return buffer;
-    }
-
-    inline juce::AudioBuffer<float> makeConstant (int numChannels, int numSamples, float value)
-    {
-        juce::AudioBuffer<float> buffer (numChannels, numSamples);
-
-        for (int channel = 0; channel < numChannels; ++channel)
-            juce::FloatVectorOperations::fill (buffer.getWritePointer (channel), value, numSamples);
-
-        return buffer;
-    }
-
-    /** Sample for sample, bit for bit. */
-    inline void expectSameAudio (const juce::AudioBuffer<float>& actual, const juce::AudioBuffer<float>& expected)
-    {
-        ASSERT_EQ (actual.getNumChannels(), expected.getNumChannels());
-        ASSERT_EQ (actual.getNumSamples(), expected.getNumSamples());
-
-        for (int channel = 0; channel < actual.getNumChannels(); ++channel)
-            for (int i = 0; i < actual.getNumSamples(); ++i)
-                ASSERT_EQ (actual.getSample (channel, i), expected.getSample (channel, i))
-                    << "channel " << channel << ", sample " << i;
-    }
-
-    /** Every delay, long and resonator line of the processor. */
-    inline std::vector<ClearableLine*> allLines (VortelinAudioProcessor& processor)
-    {
-        std::vector<ClearableLine*> lines;
-
-        for (auto* stage : { &processor.breadOneStage, &processor.breadTwoStage })
-            for (auto* line : { &stage->delayLeft, &stage->delayRight })
-                lines.push_back (line);
-
-        for (auto* state : { &processor.fillingState, &processor.breadOneFillingState, &processor.breadTwoFillingState })
-            for (auto* line : { &state->bufferLeft, &state->bufferRight, &state->resonatorLeft, &state->resonatorRight })
-                lines.push_back (line);
-
-        return lines;
-    }
-
-    inline void expectLineSilent (const ClearableLine& line)
-    {
-        for (size_t i = 0; i < line.size(); ++i)
-            ASSERT_EQ (line[i], 0.0f) << "index " << i;
     }
 
     inline void processInBlocks (VortelinAudioProcessor& processor, juce::AudioBuffer<float>& audio, int blockSize)

@@ -1,32 +1,32 @@
-#include "PluginProcessor.h"
+#include "LongLineFilling.h"
+#include "LineLengths.h"
 #include "StageMix.h"
 
-// Granular, delay, lo-fi and smear: one per-sample loop over the two long lines, driven by a slow
-// LFO. Each type contributes only its per-channel step.
+// Each type contributes only its per-channel step to the shared loop.
 
 namespace
 {
-using FillingState = VortelinAudioProcessor::FillingState;
+using Memory = LongLineFilling::Memory;
 
 /** The values a long-line filling holds for a whole block. */
 struct LongLineSettings
 {
-    LongLineSettings (float c1, float c2, float c3, double rate) noexcept
-        : lfoIncrement ((0.03 + 3.2 * c2) / rate),
+    LongLineSettings (const FillingControls& controls, double rate) noexcept
+        : lfoIncrement ((0.03 + 3.2 * controls.second) / rate),                                 // 0.03 to 3.23 Hz
           sampleRate ((float) rate),
-          grainBaseMs (18.0f + 420.0f * c1),
-          grainDepthMs (4.0f + 180.0f * c2),
-          granularFeedback (0.08f + 0.68f * c3),
-          delaySamples ((0.035f + 1.35f * (c1 * c1)) * sampleRate),
-          spreadSamples (0.075f * c2 * sampleRate),
-          delayFeedback (0.88f * c3),
-          holdLength ((juce::int32) (80.0f * (c1 * c1)) + 1),
-          quantiseSteps (std::exp2 (4.0f + 12.0f * (1.0f - c2))),
-          dust (c3),
-          smearBaseMs (22.0f + 260.0f * c1),
-          smearMotion (c2),
-          smearCoefficient (0.004f + 0.04f * (1.0f - c2)),
-          smearFeedback (0.2f + 0.72f * c3)
+          grainBaseMs (18.0f + 420.0f * controls.first),                                       // 18 to 438 ms
+          grainDepthMs (4.0f + 180.0f * controls.second),                                      // 4 to 184 ms
+          granularFeedback (0.08f + 0.68f * controls.third),                                   // 0.08 to 0.76
+          delaySamples ((0.035f + 1.35f * (controls.first * controls.first)) * sampleRate),   // 35 ms to 1.385 s
+          spreadSamples (0.075f * controls.second * sampleRate),                               // 0 to 75 ms
+          delayFeedback (0.88f * controls.third),                                              // 0 to 0.88
+          holdLength ((juce::int32) (80.0f * (controls.first * controls.first)) + 1),          // 1 to 81 samples
+          quantiseSteps (std::exp2 (4.0f + 12.0f * (1.0f - controls.second))),                 // 16 to 4 bits
+          dust (controls.third),
+          smearBaseMs (22.0f + 260.0f * controls.first),                                       // 22 to 282 ms
+          smearMotion (controls.second),
+          smearCoefficient (0.004f + 0.04f * (1.0f - controls.second)),                        // 0.044 to 0.004
+          smearFeedback (0.2f + 0.72f * controls.third)                                        // 0.2 to 0.92
     {
     }
 
@@ -140,22 +140,22 @@ float smearWet (const LongLineSettings& settings, LongLineChannel& channel, Long
 /** Runs the shared loop with one type's step, `wetFor (channel, channelIndex, sample, x)`. The LFO
     and the write index move on every sample, also when the block has no channels. */
 template <typename WetFunction>
-void runLongLineLoop (juce::AudioBuffer<float>& buffer, FillingState& state, const LongLineSettings& settings,
+void runLongLineLoop (juce::AudioBuffer<float>& buffer, Memory& memory, const LongLineSettings& settings,
                       float amount, WetFunction wetFor)
 {
     const auto numChannels = numStageChannels (buffer.getNumChannels());
-    const auto length = (juce::int32) state.bufferLeft.size();
+    const auto length = (juce::int32) memory.bufferLeft.size();
     auto* const* data = buffer.getArrayOfWritePointers();
 
     LongLineChannel channels[] {
-        { state.bufferLeft, state.heldLeft, state.holdCounterLeft, state.smearLeft },
-        { state.bufferRight, state.heldRight, state.holdCounterRight, state.smearRight }
+        { memory.bufferLeft, memory.heldLeft, memory.holdCounterLeft, memory.smearLeft },
+        { memory.bufferRight, memory.heldRight, memory.holdCounterRight, memory.smearRight }
     };
 
     for (int i = 0; i < buffer.getNumSamples(); ++i)
     {
-        const LongLineSample sample { state.writeIndex, lfoValue (state.lfoPhase) };
-        advanceLfo (state.lfoPhase, settings.lfoIncrement);
+        const LongLineSample sample { memory.writeIndex, lfoValue (memory.lfoPhase) };
+        advanceLfo (memory.lfoPhase, settings.lfoIncrement);
 
         for (int ch = 0; ch < numChannels; ++ch)
         {
@@ -163,48 +163,68 @@ void runLongLineLoop (juce::AudioBuffer<float>& buffer, FillingState& state, con
             data[ch][i] = mixStageOutput (x, wetFor (channels[ch], ch, sample, x), amount);
         }
 
-        state.writeIndex = (state.writeIndex + 1) % length;
+        memory.writeIndex = (memory.writeIndex + 1) % length;
     }
 }
 } // namespace
 
-void VortelinAudioProcessor::processLongLineFilling (juce::AudioBuffer<float>& buffer, FillingState& state, int type,
-                                                     float c1, float c2, float c3, float c4)
+void LongLineFilling::prepare (double newSampleRate)
 {
-    const LongLineSettings settings (c1, c2, c3, currentSampleRate);
+    sampleRate = newSampleRate;
+    const auto length = (size_t) longLineLength (sampleRate);
+    memory.bufferLeft.assign (length);
+    memory.bufferRight.assign (length);    reset();
+}
+
+void LongLineFilling::reset() noexcept
+{
+    memory.writeIndex = 0;
+    memory.heldLeft = memory.heldRight = 0.0f;
+    memory.holdCounterLeft = memory.holdCounterRight = 0;
+    memory.smearLeft = memory.smearRight = 0.0f;
+    memory.lfoPhase = 0.0;
+    memory.bufferLeft.clear();
+    memory.bufferRight.clear();
+}
+
+void LongLineFilling::process (juce::AudioBuffer<float>& buffer, FillingType type, const FillingControls& controls) noexcept
+{
+    const LongLineSettings settings (controls, sampleRate);
+    const auto amount = controls.amount;
 
     switch (type)
     {
-        case 0:
-            runLongLineLoop (buffer, state, settings, c4, [&settings] (LongLineChannel& channel, int, LongLineSample sample, float x)
+        case FillingType::granular:
+            runLongLineLoop (buffer, memory, settings, amount, [&settings] (LongLineChannel& channel, int, LongLineSample sample, float x)
             {
                 return granularWet (settings, channel, sample, x);
             });
             break;
 
-        case 2:
-            runLongLineLoop (buffer, state, settings, c4, [&settings] (LongLineChannel& channel, int ch, LongLineSample sample, float x)
+        case FillingType::delay:
+            runLongLineLoop (buffer, memory, settings, amount, [&settings] (LongLineChannel& channel, int ch, LongLineSample sample, float x)
             {
                 return delayWet (settings, channel, sample, x, ch == 0 ? 0.0f : settings.spreadSamples);
             });
             break;
 
-        case 3:
-            runLongLineLoop (buffer, state, settings, c4, [&settings, &state] (LongLineChannel& channel, int, LongLineSample, float x)
+        case FillingType::lofi:
+            runLongLineLoop (buffer, memory, settings, amount, [this, &settings] (LongLineChannel& channel, int, LongLineSample, float x)
             {
-                return lofiWet (settings, channel, state.randomState, x);
+                return lofiWet (settings, channel, memory.randomState, x);
             });
             break;
 
-        case 4:
-            runLongLineLoop (buffer, state, settings, c4, [&settings] (LongLineChannel& channel, int, LongLineSample sample, float x)
+        case FillingType::smear:
+            runLongLineLoop (buffer, memory, settings, amount, [&settings] (LongLineChannel& channel, int, LongLineSample sample, float x)
             {
                 return smearWet (settings, channel, sample, x);
             });
             break;
 
-        default:
-            jassertfalse; // the reverb and the oscillator types have loops of their own
+        case FillingType::reverb: case FillingType::ringMod: case FillingType::wavefold:
+        case FillingType::resonator: case FillingType::orbit:
+            jassertfalse; // the reverb and the oscillator types have engines of their own
             break;
     }
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ClearableLine.h"
+#include "dsp/ClearableLine.h"
 
 TEST (ClearableLine, ClearSilencesEverySampleAndLaterWritesReadBack)
 {

@@ -39,10 +39,10 @@ TEST_P (RingModCarrier, ShapeZeroMultipliesByAPureSine)
 {
     const auto [frequency, hertz] = GetParam();
     constexpr double sampleRate = 48000.0;
-    PreparedProcessor prepared (sampleRate);
+    PreparedFillings prepared (sampleRate);
     auto buffer = makeConstant (2, 4800, 1.0f);
 
-    prepared.run (ringMod, { frequency, 0.0f, 0.0f, 1.0f }, buffer);
+    prepared.run (FillingType::ringMod, { frequency, 0.0f, 0.0f, 1.0f }, buffer);
 
     double worstError = 0.0;
 
@@ -63,16 +63,16 @@ TEST (RingMod, StereoZeroSharesTheCarrierAndStereoOneInvertsIt)
     for (const auto shape : { 0.0f, 0.7f })
     {
         SCOPED_TRACE (shape);
-        PreparedProcessor prepared;
+        PreparedFillings prepared;
         auto input = makeNoise (2, 4000, 0.9f);
         copyLeftToRight (input);
 
         auto shared = input;
-        prepared.run (prepared.processor.fillingState, ringMod, { 0.4f, shape, 0.0f, 1.0f }, shared);
+        prepared.run (prepared.filling, FillingType::ringMod, { 0.4f, shape, 0.0f, 1.0f }, shared);
         EXPECT_GT (largestMagnitude (shared, 0, 0, 4000), 0.01f);
 
         auto inverted = input;
-        prepared.run (prepared.processor.breadOneFillingState, ringMod, { 0.4f, shape, 1.0f, 1.0f }, inverted);
+        prepared.run (prepared.breadOneFilling, FillingType::ringMod, { 0.4f, shape, 1.0f, 1.0f }, inverted);
 
         float worstShared = 0.0f, worstInverted = 0.0f;
 
@@ -100,11 +100,11 @@ class OrbitWithoutDepth : public testing::TestWithParam<OrbitCase> {};
 TEST_P (OrbitWithoutDepth, PassesTheInput)
 {
     const auto [rate, stereo, amount] = GetParam();
-    PreparedProcessor prepared;
+    PreparedFillings prepared;
     const auto input = makeNoise (2, 4000, 1.9f);
     auto buffer = input;
 
-    prepared.run (orbit, { rate, 0.0f, stereo, amount }, buffer);
+    prepared.run (FillingType::orbit, { rate, 0.0f, stereo, amount }, buffer);
 
     expectSameAudio (buffer, input);
 }
@@ -117,10 +117,10 @@ INSTANTIATE_TEST_SUITE_P (Settings, OrbitWithoutDepth, testing::Values (OrbitCas
 TEST (Orbit, FullDepthAndStereoOneAlternateTheChannelsGains)
 {
     // Rate 1 is 16 Hz: two full cycles in 6000 samples at 48 kHz.
-    PreparedProcessor prepared (48000.0);
+    PreparedFillings prepared (48000.0);
     auto buffer = makeConstant (2, 6000, 1.0f);
 
-    prepared.run (orbit, { 1.0f, 1.0f, 1.0f, 1.0f }, buffer);
+    prepared.run (FillingType::orbit, { 1.0f, 1.0f, 1.0f, 1.0f }, buffer);
 
     float worstSum = 0.0f;
     auto range = buffer.findMinMax (0, 0, buffer.getNumSamples());
@@ -144,10 +144,10 @@ TEST_P (WavefoldSymmetry, FoldsSilenceToSilence)
         for (const auto tone : { 0.0f, 1.0f })
         {
             SCOPED_TRACE (juce::String (folds) + " folds, " + juce::String (tone) + " tone");
-            PreparedProcessor prepared;
+            PreparedFillings prepared;
             auto buffer = makeConstant (2, 2000, 0.0f);
 
-            prepared.run (wavefold, { folds, symmetry, tone, 1.0f }, buffer);
+            prepared.run (FillingType::wavefold, { folds, symmetry, tone, 1.0f }, buffer);
 
             EXPECT_EQ (0.0f, largestMagnitude (buffer, 0, 0, 2000));
             EXPECT_EQ (0.0f, largestMagnitude (buffer, 1, 0, 2000));
@@ -157,18 +157,18 @@ TEST_P (WavefoldSymmetry, FoldsSilenceToSilence)
 TEST_P (WavefoldSymmetry, StaysWithinTheFoldsPeakAndDecaysToSilence)
 {
     const auto symmetry = GetParam();
-    PreparedProcessor prepared;
+    PreparedFillings prepared;
 
     // The fold's peak is 0.5 + |bias|/π, bias 1.5·(symmetry − 0.5) being within ±π/2.
     const auto peak = 0.5f + (float) (std::abs (1.5 * (symmetry - 0.5)) / juce::MathConstants<double>::pi);
     auto loud = makeNoise (2, 4000, 2.0f);
-    prepared.run (wavefold, { 1.0f, symmetry, 1.0f, 1.0f }, loud);
+    prepared.run (FillingType::wavefold, { 1.0f, symmetry, 1.0f, 1.0f }, loud);
     EXPECT_LE (largestMagnitude (loud, 0, 0, 4000), peak + 1.0e-6f);
     EXPECT_LE (largestMagnitude (loud, 1, 0, 4000), peak + 1.0e-6f);
 
     // At tone 0 the low-pass sits at 180 Hz: 4800 samples take it down by far more than 20 decades.
     auto silence = makeConstant (2, 4800, 0.0f);
-    prepared.run (wavefold, { 1.0f, symmetry, 0.0f, 1.0f }, silence);
+    prepared.run (FillingType::wavefold, { 1.0f, symmetry, 0.0f, 1.0f }, silence);
     EXPECT_LT (largestMagnitude (silence, 0, 4700, 4800), 1.0e-20f);
     EXPECT_LT (largestMagnitude (silence, 1, 4700, 4800), 1.0e-20f);
 }
@@ -191,10 +191,10 @@ class ResonatorPeriod : public testing::TestWithParam<PeriodCase> {};
 TEST_P (ResonatorPeriod, DecayZeroReturnsTheInputLowPassedOnePeriodLater)
 {
     const auto [sampleRate, pitch, firstEcho, firstWeight] = GetParam();
-    PreparedProcessor prepared (sampleRate);
+    PreparedFillings prepared (sampleRate);
     auto buffer = impulseSignal (2, 1200);
 
-    prepared.run (resonator, { pitch, 0.0f, 0.0f, 1.0f }, buffer, 128);
+    prepared.run (FillingType::resonator, { pitch, 0.0f, 0.0f, 1.0f }, buffer, 128);
 
     for (int ch = 0; ch < 2; ++ch)
     {
@@ -213,14 +213,14 @@ TEST (Resonator, AReadThatRoundsUpToTheLineLengthWrapsToItsStart)
     // At this rate pitch 0's period is a hair over 980 samples. At index 980 the read lies just
     // before 0, and bringing it into the line rounds it, in single precision, to the line length.
     constexpr double sampleRate = 44100.0001;
-    PreparedProcessor prepared (sampleRate);
-    const auto lineLength = (float) prepared.processor.fillingState.resonatorLeft.size();
+    PreparedFillings prepared (sampleRate);
+    const auto lineLength = (float) oscillatorOf (prepared.filling).resonatorLeft.size();
     const auto position = (float) (980.0 - sampleRate / 45.0);
     ASSERT_LT (position, 0.0f);
     ASSERT_EQ (lineLength, position + lineLength);
 
     auto buffer = impulseSignal (2, 1000);
-    prepared.run (resonator, { 0.0f, 0.0f, 0.0f, 1.0f }, buffer, 128);
+    prepared.run (FillingType::resonator, { 0.0f, 0.0f, 0.0f, 1.0f }, buffer, 128);
 
     for (int ch = 0; ch < 2; ++ch)
     {
@@ -236,13 +236,13 @@ TEST_P (ResonatorDecay, FeedsBackItsDampedSignalAtPoint96OfTheDecay)
 {
     const auto decay = GetParam();
     const auto feedback = 0.96f * decay;
-    PreparedProcessor prepared (44100.0);
-    const auto& line = prepared.processor.fillingState.resonatorLeft;
+    PreparedFillings prepared (44100.0);
+    const auto& line = oscillatorOf (prepared.filling).resonatorLeft;
 
     // Fewer samples than the line holds, so sample i is still at index i.
     const auto input = makeNoise (1, 4000, 0.5f);
     auto buffer = input;
-    prepared.run (resonator, { 0.7f, decay, 0.3f, 1.0f }, buffer);
+    prepared.run (FillingType::resonator, { 0.7f, decay, 0.3f, 1.0f }, buffer);
 
     float worstError = 0.0f;
 
@@ -261,10 +261,10 @@ INSTANTIATE_TEST_SUITE_P (Decays, ResonatorDecay, testing::Values (0.0f, 0.5f, 1
 //==============================================================================
 struct SwitchCase
 {
-    int type, inBetween;
+    FillingType type, inBetween;
 };
 
-std::ostream& operator<< (std::ostream& out, const SwitchCase& row) { return out << "type " << row.type << " after " << row.inBetween; }
+std::ostream& operator<< (std::ostream& out, const SwitchCase& row) { return out << typeInfo (row.type).name << " after " << typeInfo (row.inBetween).name; }
 
 class OscillatorTypeSwitch : public testing::TestWithParam<SwitchCase> {};
 
@@ -272,7 +272,7 @@ TEST_P (OscillatorTypeSwitch, ComingBackStartsFromSilenceAndPhaseZero)
 {
     const auto [type, inBetween] = GetParam();
     const Controls controls { 0.4f, 0.7f, 0.3f, 1.0f };
-    PreparedProcessor used, fresh;
+    PreparedFillings used, fresh;
 
     auto warmUp = makeNoise (2, 3000, 0.8f, 1);
     used.run (type, controls, warmUp);
@@ -288,11 +288,11 @@ TEST_P (OscillatorTypeSwitch, ComingBackStartsFromSilenceAndPhaseZero)
 }
 
 INSTANTIATE_TEST_SUITE_P (Sequences, OscillatorTypeSwitch,
-                          testing::Values (SwitchCase { wavefold, resonator },
-                                           SwitchCase { resonator, wavefold },
-                                           SwitchCase { ringMod, orbit },
-                                           SwitchCase { orbit, ringMod },
-                                           SwitchCase { resonator, granular },
-                                           SwitchCase { wavefold, lofi },
-                                           SwitchCase { ringMod, reverb }));
+                          testing::Values (SwitchCase { FillingType::wavefold, FillingType::resonator },
+                                           SwitchCase { FillingType::resonator, FillingType::wavefold },
+                                           SwitchCase { FillingType::ringMod, FillingType::orbit },
+                                           SwitchCase { FillingType::orbit, FillingType::ringMod },
+                                           SwitchCase { FillingType::resonator, FillingType::granular },
+                                           SwitchCase { FillingType::wavefold, FillingType::lofi },
+                                           SwitchCase { FillingType::ringMod, FillingType::reverb }));
 } // namespace

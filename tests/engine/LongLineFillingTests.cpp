@@ -36,7 +36,7 @@ class LoFiHold : public testing::TestWithParam<HoldCase> {};
 TEST_P (LoFiHold, EveryCaptureLastsTheHoldLength)
 {
     const auto [rate, holdLength] = GetParam();
-    PreparedProcessor prepared;
+    PreparedFillings prepared;
 
     // A rising ramp on the quantiser's finest grid, so bits 0 keeps every value as it is.
     juce::AudioBuffer<float> buffer (2, 400);
@@ -51,7 +51,7 @@ TEST_P (LoFiHold, EveryCaptureLastsTheHoldLength)
         for (int i = 0; i < buffer.getNumSamples(); ++i)
             expected.setSample (ch, i, buffer.getSample (ch, i - i % holdLength));
 
-    prepared.run (lofi, { rate, 0.0f, 0.0f, 1.0f }, buffer, 64);
+    prepared.run (FillingType::lofi, { rate, 0.0f, 0.0f, 1.0f }, buffer, 64);
 
     expectSameAudio (buffer, expected);
 }
@@ -78,10 +78,10 @@ class LoFiQuantiser : public testing::TestWithParam<RoundingCase> {};
 TEST_P (LoFiQuantiser, RoundsHalfAwayFromZero)
 {
     const auto [bits, input, expected] = GetParam();
-    PreparedProcessor prepared;
+    PreparedFillings prepared;
     auto buffer = makeConstant (1, 1, input);
 
-    prepared.run (lofi, { 0.0f, bits, 0.0f, 1.0f }, buffer);
+    prepared.run (FillingType::lofi, { 0.0f, bits, 0.0f, 1.0f }, buffer);
 
     EXPECT_EQ (expected, buffer.getSample (0, 0));
 }
@@ -112,22 +112,22 @@ class LoFiDust : public testing::TestWithParam<DustCase> {};
 TEST_P (LoFiDust, DrawsOncePerChannelPerSampleLeftFirst)
 {
     const auto [channels, dust] = GetParam();
-    PreparedProcessor prepared;
-    auto& state = prepared.processor.fillingState;
+    PreparedFillings prepared;
+    auto& state = prepared.filling;
 
     // Silence holds 0, so the output is the noise alone.
     auto buffer = makeConstant (channels, 300, 0.0f);
     auto expected = buffer;
-    auto r = state.randomState;
+    auto r = longLineOf (state).randomState;
 
     for (int i = 0; i < buffer.getNumSamples(); ++i)
         for (int ch = 0; ch < channels; ++ch)
             expected.setSample (ch, i, dustNoise (r = xorshift (r), dust));
 
-    prepared.run (lofi, { 0.0f, 0.0f, dust, 1.0f }, buffer, 64);
+    prepared.run (FillingType::lofi, { 0.0f, 0.0f, dust, 1.0f }, buffer, 64);
 
     expectSameAudio (buffer, expected);
-    EXPECT_EQ (r, state.randomState);
+    EXPECT_EQ (r, longLineOf (state).randomState);
 }
 
 INSTANTIATE_TEST_SUITE_P (Channels, LoFiDust, testing::Values (DustCase { 1, 0.0f },
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P (Channels, LoFiDust, testing::Values (DustCase { 1, 0.0
 
 TEST (LoFi, DustZeroAddsNothing)
 {
-    PreparedProcessor prepared;
+    PreparedFillings prepared;
     auto buffer = makeNoise (2, 500, 0.9f);
     auto expected = buffer;
 
@@ -146,51 +146,50 @@ TEST (LoFi, DustZeroAddsNothing)
         for (int i = 0; i < buffer.getNumSamples(); ++i)
             expected.setSample (ch, i, std::round (buffer.getSample (ch, i) * 65536.0f) / 65536.0f);
 
-    prepared.run (lofi, { 0.0f, 0.0f, 0.0f, 1.0f }, buffer);
+    prepared.run (FillingType::lofi, { 0.0f, 0.0f, 0.0f, 1.0f }, buffer);
 
     expectSameAudio (buffer, expected);
 }
 
 TEST (LoFi, TheFirstSampleAfterAResetIsACapture)
 {
-    PreparedProcessor prepared;
-    auto& state = prepared.processor.fillingState;
+    PreparedFillings prepared;
+    auto& state = prepared.filling;
     const Controls longestHold { 1.0f, 0.0f, 0.0f, 1.0f };
 
     auto before = makeConstant (2, 10, 0.25f);
-    prepared.run (lofi, longestHold, before);
-    ASSERT_EQ (81 - 9, state.holdCounterLeft);
+    prepared.run (FillingType::lofi, longestHold, before);
+    ASSERT_EQ (81 - 9, longLineOf (state).holdCounterLeft);
 
-    prepared.processor.resetDsp();
-    EXPECT_EQ (0, state.holdCounterLeft);
-    EXPECT_EQ (0, state.holdCounterRight);
+    prepared.reset();
+    EXPECT_EQ (0, longLineOf (state).holdCounterLeft);
+    EXPECT_EQ (0, longLineOf (state).holdCounterRight);
 
     auto after = makeConstant (2, 81, 0.5f);
     auto expected = after;
-    prepared.run (lofi, longestHold, after);
+    prepared.run (FillingType::lofi, longestHold, after);
 
     expectSameAudio (after, expected);
 }
 
 TEST (LoFi, TwoRecordsDrivenAlikeMakeTheSameDustAcrossResets)
 {
-    PreparedProcessor prepared;
-    auto& processor = prepared.processor;
+    PreparedFillings prepared;
     const Controls dusty { 0.3f, 0.6f, 1.0f, 1.0f };
 
     const auto driveBoth = [&] (juce::int64 seed)
     {
         auto first = makeNoise (2, 700, 0.5f, seed);
         auto second = first;
-        prepared.run (processor.fillingState, lofi, dusty, first);
-        prepared.run (processor.breadOneFillingState, lofi, dusty, second);
+        prepared.run (prepared.filling, FillingType::lofi, dusty, first);
+        prepared.run (prepared.breadOneFilling, FillingType::lofi, dusty, second);
         expectSameAudio (second, first);
     };
 
     driveBoth (1);
-    const auto generatorBeforeReset = processor.fillingState.randomState;
-    processor.resetDsp();
-    EXPECT_EQ (generatorBeforeReset, processor.fillingState.randomState);
+    const auto generatorBeforeReset = longLineOf (prepared.filling).randomState;
+    prepared.reset();
+    EXPECT_EQ (generatorBeforeReset, longLineOf (prepared.filling).randomState);
     driveBoth (2);
 }
 
@@ -209,10 +208,10 @@ TEST_P (DelayTimes, DelayTheLeftByTheTimeAndTheRightByTheSpreadMore)
 {
     const auto row = GetParam();
     constexpr double sampleRate = 48000.0;
-    PreparedProcessor prepared (sampleRate);
+    PreparedFillings prepared (sampleRate);
     auto buffer = impulseSignal (2, (int) std::ceil (row.rightSeconds * sampleRate) + 64);
 
-    prepared.run (delay, { row.time, row.spread, 0.0f, 1.0f }, buffer, 512);
+    prepared.run (FillingType::delay, { row.time, row.spread, 0.0f, 1.0f }, buffer, 512);
 
     for (int ch = 0; ch < 2; ++ch)
     {
@@ -246,11 +245,11 @@ INSTANTIATE_TEST_SUITE_P (TimesAndSpreads, DelayTimes,
 
 TEST (Delay, FeedbackOneRepeatsAtGain088)
 {
-    PreparedProcessor prepared (48000.0);
+    PreparedFillings prepared (48000.0);
     constexpr int period = 1680; // 35 ms
     auto buffer = impulseSignal (1, 3 * period + period / 2);
 
-    prepared.run (delay, { 0.0f, 0.0f, 1.0f, 1.0f }, buffer, 512);
+    prepared.run (FillingType::delay, { 0.0f, 0.0f, 1.0f, 1.0f }, buffer, 512);
 
     const auto echo = [&buffer] (int k)
     {
@@ -270,20 +269,20 @@ TEST (Delay, FeedbackOneRepeatsAtGain088)
 //==============================================================================
 struct WriteBackCase
 {
-    int type;
+    FillingType type;
     float feedback;
     double lineOverOutput; // what the line holds beyond the input, per unit of output
 };
 
-std::ostream& operator<< (std::ostream& out, const WriteBackCase& row) { return out << "type " << row.type << ", feedback " << row.feedback; }
+std::ostream& operator<< (std::ostream& out, const WriteBackCase& row) { return out << typeInfo (row.type).name << ", feedback " << row.feedback; }
 
 class LongLineWriteBack : public testing::TestWithParam<WriteBackCase> {};
 
 TEST_P (LongLineWriteBack, FeedsItsWetSignalBackAtTheFeedbackGain)
 {
     const auto [type, feedback, lineOverOutput] = GetParam();
-    PreparedProcessor prepared (48000.0);
-    const auto& line = prepared.processor.fillingState.bufferLeft;
+    PreparedFillings prepared (48000.0);
+    const auto& line = longLineOf (prepared.filling).bufferLeft;
     const auto input = makeNoise (1, 9600, 0.25f);
     auto buffer = input;
 
@@ -305,12 +304,12 @@ TEST_P (LongLineWriteBack, FeedsItsWetSignalBackAtTheFeedbackGain)
 // Granular writes back (0.08 + 0.68·feedback) of the grain and outputs 0.72 of it; smear writes back
 // (0.2 + 0.72·feedback) of its smoothed signal and outputs 0.86 of it; delay writes back 0.88·feedback.
 INSTANTIATE_TEST_SUITE_P (Feedback, LongLineWriteBack,
-                          testing::Values (WriteBackCase { granular, 0.0f, 0.08 / 0.72 },
-                                           WriteBackCase { granular, 0.5f, 0.42 / 0.72 },
-                                           WriteBackCase { granular, 1.0f, 0.76 / 0.72 },
-                                           WriteBackCase { delay, 0.5f, 0.44 },
-                                           WriteBackCase { delay, 1.0f, 0.88 },
-                                           WriteBackCase { smear, 0.0f, 0.2 / 0.86 },
-                                           WriteBackCase { smear, 0.5f, 0.56 / 0.86 },
-                                           WriteBackCase { smear, 1.0f, 0.92 / 0.86 }));
+                          testing::Values (WriteBackCase { FillingType::granular, 0.0f, 0.08 / 0.72 },
+                                           WriteBackCase { FillingType::granular, 0.5f, 0.42 / 0.72 },
+                                           WriteBackCase { FillingType::granular, 1.0f, 0.76 / 0.72 },
+                                           WriteBackCase { FillingType::delay, 0.5f, 0.44 },
+                                           WriteBackCase { FillingType::delay, 1.0f, 0.88 },
+                                           WriteBackCase { FillingType::smear, 0.0f, 0.2 / 0.86 },
+                                           WriteBackCase { FillingType::smear, 0.5f, 0.56 / 0.86 },
+                                           WriteBackCase { FillingType::smear, 1.0f, 0.92 / 0.86 }));
 } // namespace

@@ -1,38 +1,40 @@
-#include "PluginProcessor.h"
+#include "OscillatorFilling.h"
+#include "LineLengths.h"
 #include "StageMix.h"
 
-// Ring mod, wavefold, resonator and orbit: one per-sample loop around a shared oscillator phase and
-// resonator write position. Each type contributes only its per-channel step.
+// Each type contributes only its per-channel step to the shared loop.
 
 namespace
 {
-using FillingState = VortelinAudioProcessor::FillingState;
+using Memory = OscillatorFilling::Memory;
 
 constexpr auto twoPi = juce::MathConstants<double>::twoPi;
 
 /** The values an oscillator filling holds for a whole block. */
 struct OscillatorSettings
 {
-    OscillatorSettings (int type, float c1, float c2, float c3, double sampleRate) noexcept
-        : phaseIncrement (oscillatorFrequency (type, c1) / sampleRate),
-          rightPhaseOffset (0.5 * c3),
-          shape (c2),
-          depth (c2),
-          foldGain (1.0f + 15.0f * c1),
-          foldBias (1.5f * (c2 - 0.5f)),
+    OscillatorSettings (FillingType type, const FillingControls& controls, double sampleRate) noexcept
+        : phaseIncrement (oscillatorFrequency (type, controls.first) / sampleRate),
+          rightPhaseOffset (0.5 * controls.third),                                                   // 0 to half a cycle
+          shape (controls.second),
+          depth (controls.second),
+          foldGain (1.0f + 15.0f * controls.first),                                                  // 1 to 16
+          foldBias (1.5f * (controls.second - 0.5f)),                                                // -0.75 to 0.75
           foldOffset (std::asin (std::sin (foldBias))),
-          toneCoefficient (onePoleCoefficient (180.0 * std::pow (80.0, (double) c3), sampleRate)),
-          resonatorPeriod (sampleRate / (45.0 * std::pow (40.0, (double) c1))),
-          resonatorFeedback (0.96f * c2),
-          dampingCoefficient (onePoleCoefficient (300.0 * std::pow (40.0, 1.0 - c3), sampleRate))
+          toneCoefficient (onePoleCoefficient (180.0 * std::pow (80.0, (double) controls.third),     // 180 Hz to 14.4 kHz
+                                               sampleRate)),
+          resonatorPeriod (sampleRate / (45.0 * std::pow (40.0, (double) controls.first))),          // 45 Hz to 1.8 kHz
+          resonatorFeedback (0.96f * controls.second),                                               // 0 to 0.96
+          dampingCoefficient (onePoleCoefficient (300.0 * std::pow (40.0, 1.0 - controls.third),     // 12 kHz to 300 Hz
+                                                  sampleRate))
     {
     }
 
     /** Ring mod's carrier spans 12 Hz to 1200 Hz; the other types run a slow LFO of 0.05 Hz to 16 Hz. */
-    static double oscillatorFrequency (int type, float c1) noexcept
+    static double oscillatorFrequency (FillingType type, float first) noexcept
     {
-        return type == 5 ? 12.0 * std::pow (100.0, (double) c1)
-                         : 0.05 * std::pow (320.0, (double) c1);
+        return type == FillingType::ringMod ? 12.0 * std::pow (100.0, (double) first)
+                                            : 0.05 * std::pow (320.0, (double) first);
     }
 
     static float onePoleCoefficient (double cutoffHz, double sampleRate) noexcept
@@ -110,21 +112,21 @@ float orbitWet (const OscillatorSettings& settings, const OscillatorChannel& cha
 /** Runs the shared loop with one type's step, `wetFor (channel, sample, x)`. The phase and the
     resonator position move on every sample, also when the block has no channels. */
 template <typename WetFunction>
-void runOscillatorLoop (juce::AudioBuffer<float>& buffer, FillingState& state, const OscillatorSettings& settings,
+void runOscillatorLoop (juce::AudioBuffer<float>& buffer, Memory& memory, const OscillatorSettings& settings,
                         float amount, WetFunction wetFor)
 {
     const auto numChannels = numStageChannels (buffer.getNumChannels());
-    const auto length = state.resonatorLeft.size();
+    const auto length = memory.resonatorLeft.size();
     auto* const* data = buffer.getArrayOfWritePointers();
 
     OscillatorChannel channels[] {
-        { state.resonatorLeft, state.lowpassState[0], 0.0 },
-        { state.resonatorRight, state.lowpassState[1], settings.rightPhaseOffset }
+        { memory.resonatorLeft, memory.lowpassState[0], 0.0 },
+        { memory.resonatorRight, memory.lowpassState[1], settings.rightPhaseOffset }
     };
 
     for (int i = 0; i < buffer.getNumSamples(); ++i)
     {
-        const OscillatorSample sample { state.oscPhase, state.resonatorIndex };
+        const OscillatorSample sample { memory.oscPhase, memory.resonatorIndex };
 
         for (int ch = 0; ch < numChannels; ++ch)
         {
@@ -132,50 +134,83 @@ void runOscillatorLoop (juce::AudioBuffer<float>& buffer, FillingState& state, c
             data[ch][i] = mixStageOutput (x, wetFor (channels[ch], sample, x), amount);
         }
 
-        state.resonatorIndex = (state.resonatorIndex + 1) % length;
-        const auto advanced = state.oscPhase + settings.phaseIncrement;
-        state.oscPhase = advanced - std::floor (advanced);
+        memory.resonatorIndex = (memory.resonatorIndex + 1) % length;
+        const auto advanced = memory.oscPhase + settings.phaseIncrement;
+        memory.oscPhase = advanced - std::floor (advanced);
     }
 }
 } // namespace
 
-void VortelinAudioProcessor::processOscillatorFilling (juce::AudioBuffer<float>& buffer, FillingState& state, int type,
-                                                       float c1, float c2, float c3, float c4)
+void OscillatorFilling::prepare (double newSampleRate)
 {
-    const OscillatorSettings settings (type, c1, c2, c3, state.sampleRate);
+    sampleRate = newSampleRate;
+    const auto length = shortLineLength (sampleRate);
+    memory.resonatorLeft.assign (length);
+    memory.resonatorRight.assign (length);
+    reset();
+}
+
+void OscillatorFilling::reset() noexcept
+{
+    clearSharedMemory();
+    memory.lastType = -1;
+}
+
+void OscillatorFilling::clearSharedMemory() noexcept
+{
+    memory.oscPhase = 0.0;
+    memory.resonatorIndex = 0;
+    memory.lowpassState[0] = memory.lowpassState[1] = 0.0f;
+    memory.resonatorLeft.clear();
+    memory.resonatorRight.clear();
+}
+
+void OscillatorFilling::process (juce::AudioBuffer<float>& buffer, FillingType type, const FillingControls& controls) noexcept
+{
+    if ((juce::int32) type != memory.lastType)
+        clearSharedMemory();
+
+    memory.lastType = (juce::int32) type;
+
+    if (memory.resonatorLeft.empty())
+        return;
+
+    const OscillatorSettings settings (type, controls, sampleRate);
+    const auto amount = controls.amount;
 
     switch (type)
     {
-        case 5:
-            runOscillatorLoop (buffer, state, settings, c4, [&settings] (OscillatorChannel& channel, OscillatorSample sample, float x)
+        case FillingType::ringMod:
+            runOscillatorLoop (buffer, memory, settings, amount, [&settings] (OscillatorChannel& channel, OscillatorSample sample, float x)
             {
                 return ringModWet (settings, channel, sample, x);
             });
             break;
 
-        case 6:
-            runOscillatorLoop (buffer, state, settings, c4, [&settings] (OscillatorChannel& channel, OscillatorSample, float x)
+        case FillingType::wavefold:
+            runOscillatorLoop (buffer, memory, settings, amount, [&settings] (OscillatorChannel& channel, OscillatorSample, float x)
             {
                 return wavefoldWet (settings, channel, x);
             });
             break;
 
-        case 7:
-            runOscillatorLoop (buffer, state, settings, c4, [&settings] (OscillatorChannel& channel, OscillatorSample sample, float x)
+        case FillingType::resonator:
+            runOscillatorLoop (buffer, memory, settings, amount, [&settings] (OscillatorChannel& channel, OscillatorSample sample, float x)
             {
                 return resonatorWet (settings, channel, sample, x);
             });
             break;
 
-        case 8:
-            runOscillatorLoop (buffer, state, settings, c4, [&settings] (OscillatorChannel& channel, OscillatorSample sample, float x)
+        case FillingType::orbit:
+            runOscillatorLoop (buffer, memory, settings, amount, [&settings] (OscillatorChannel& channel, OscillatorSample sample, float x)
             {
                 return orbitWet (settings, channel, sample, x);
             });
             break;
 
-        default:
-            jassertfalse; // types below 5 run on the long lines or the reverb
+        case FillingType::granular: case FillingType::reverb: case FillingType::delay:
+        case FillingType::lofi: case FillingType::smear:
+            jassertfalse; // the long-line types and the reverb have engines of their own
             break;
     }
 }

@@ -1,0 +1,36 @@
+#include "FillingState.h"
+
+void FillingState::prepare (double sampleRate, int maximumBlockSize)
+{
+    longLine.prepare (sampleRate);
+    reverb.prepare (sampleRate, maximumBlockSize);
+    oscillator.prepare (sampleRate);
+}
+
+void FillingState::reset() noexcept
+{
+    longLine.reset();
+    reverb.reset();
+    oscillator.reset();
+}
+
+void FillingState::process (juce::AudioBuffer<float>& buffer, FillingType type, const FillingControls& controls) noexcept
+{
+    if (! longLine.isPrepared())
+        return;
+
+    const auto family = typeInfo (type).family;
+
+    if (family == StageFamily::oscillator)
+    {
+        oscillator.process (buffer, type, controls);
+        return;
+    }
+
+    oscillator.handOver();
+
+    if (family == StageFamily::reverb)
+        reverb.process (buffer, controls);
+    else
+        longLine.process (buffer, type, controls);
+}

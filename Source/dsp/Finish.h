@@ -1,0 +1,37 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+/** The last steps of every sample: toast saturation, the bite crossfade back to the dry input,
+    the output gain and a limiter that holds the peaks at -1 dBFS. The processed signal's fade
+    for the change cycle (typeFade) is applied inside bite. */
+class Finish
+{
+public:
+    /** The three controls as the parameters hold them: toast and bite 0 to 1, output in dB. */
+    struct Settings
+    {
+        float toast = 0.5f, bite = 0.5f, outputDecibels = 0.0f;
+    };
+
+    void prepare (double sampleRate, const Settings& start);
+    /** Rests the smoothers at start, opens the limiter and brings the processed signal fully in. */
+    void reset (const Settings& start) noexcept;
+    /** Where the smoothers glide to from the next sample on. */
+    void setTargets (const Settings& settings) noexcept;
+
+    /** Mixes the wet block with the dry one in place over numChannels channels. While fadingOut
+        the processed signal fades out, else in. Returns false when it had to replace a sample
+        that was not finite. */
+    bool process (juce::AudioBuffer<float>& wet, const juce::AudioBuffer<float>& dry, int numChannels,
+                  bool fadingOut) noexcept;
+
+    float getTypeFade() const noexcept   { return typeFade; }
+
+private:
+    juce::SmoothedValue<float> toastSmoothed, biteSmoothed, outputGainSmoothed;
+    float limiterRelease = 0.999f;
+    float limiterGain = 1.0f;
+    float typeFade = 1.0f;
+    float fadeInStep = 0.0f, fadeOutStep = 0.0f;
+};
