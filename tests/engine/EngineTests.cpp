@@ -19,22 +19,6 @@ namespace
         values[outputIndex] = -6.0f;
         return values;
     }
-
-    std::vector<const ClearableLine*> allLines (const Chain& chain)
-    {
-        std::vector<const ClearableLine*> lines;
-
-        for (const auto* stage : { &chain.getBreadOneStage(), &chain.getBreadTwoStage() })
-            for (const auto* line : { &stage->getMemory().delayLeft, &stage->getMemory().delayRight })
-                lines.push_back (line);
-
-        for (const auto* state : { &chain.getFillingState(), &chain.getBreadOneFillingState(), &chain.getBreadTwoFillingState() })
-            for (const auto* line : { &longLineOf (*state).bufferLeft, &longLineOf (*state).bufferRight,
-                                      &oscillatorOf (*state).resonatorLeft, &oscillatorOf (*state).resonatorRight })
-                lines.push_back (line);
-
-        return lines;
-    }
 }
 
 TEST (EnginePrepare, LineLengthsFollowTheSampleRate)

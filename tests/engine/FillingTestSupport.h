@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AudioTestHelpers.h"
-#include "dsp/FillingState.h"
+#include "dsp/Chain.h"
 
 /** Shared ground for the filling tests: prepared filling engines, an impulse and state comparisons. */
 namespace fillingtests
@@ -54,6 +54,24 @@ struct PreparedFillings
 
 inline const LongLineFilling::Memory& longLineOf (const FillingState& state)       { return state.getLongLine().getMemory(); }
 inline const OscillatorFilling::Memory& oscillatorOf (const FillingState& state)   { return state.getOscillator().getMemory(); }
+
+/** Every line of the chain: the breads' four delay lines, then per filling its two long lines and
+    its two resonator lines. */
+inline std::vector<const ClearableLine*> allLines (const Chain& chain)
+{
+    std::vector<const ClearableLine*> lines;
+
+    for (const auto* stage : { &chain.getBreadOneStage(), &chain.getBreadTwoStage() })
+        for (const auto* line : { &stage->getMemory().delayLeft, &stage->getMemory().delayRight })
+            lines.push_back (line);
+
+    for (const auto* state : { &chain.getFillingState(), &chain.getBreadOneFillingState(), &chain.getBreadTwoFillingState() })
+        for (const auto* line : { &longLineOf (*state).bufferLeft, &longLineOf (*state).bufferRight,
+                                  &oscillatorOf (*state).resonatorLeft, &oscillatorOf (*state).resonatorRight })
+            lines.push_back (line);
+
+    return lines;
+}
 
 /** A unit impulse at sample 0 on every channel. */
 inline juce::AudioBuffer<float> impulseSignal (int channels, int samples)

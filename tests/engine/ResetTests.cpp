@@ -1,5 +1,4 @@
 #include "FillingTestSupport.h"
-#include "dsp/Chain.h"
 
 #include <set>
 
@@ -21,22 +20,6 @@ namespace
         settings.breadTwo = { c(), c(), c() };
         settings.filling = { c(), c(), c(), c() };
         return settings;
-    }
-
-    std::vector<const ClearableLine*> allLines (const Chain& chain)
-    {
-        std::vector<const ClearableLine*> lines;
-
-        for (const auto* stage : { &chain.getBreadOneStage(), &chain.getBreadTwoStage() })
-            for (const auto* line : { &stage->getMemory().delayLeft, &stage->getMemory().delayRight })
-                lines.push_back (line);
-
-        for (const auto* state : { &chain.getFillingState(), &chain.getBreadOneFillingState(), &chain.getBreadTwoFillingState() })
-            for (const auto* line : { &longLineOf (*state).bufferLeft, &longLineOf (*state).bufferRight,
-                                      &oscillatorOf (*state).resonatorLeft, &oscillatorOf (*state).resonatorRight })
-                lines.push_back (line);
-
-        return lines;
     }
 
     /** Runs every type over the chain with loud noise, so every memory holds something. */
