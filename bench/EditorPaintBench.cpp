@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "PluginEditor.h"
+#include "gui/PluginEditor.h"
 
 // The editor repaints itself completely about thirty times a second on the host's message thread.
 // These measure one frame at the opening size and at the largest size: the editor's own paint

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "PluginEditor.h"
+#include "gui/PluginEditor.h"
 
 #include <memory>
 #include <vector>

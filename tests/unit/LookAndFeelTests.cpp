@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "VortelinLookAndFeel.h"
+#include "gui/VortelinLookAndFeel.h"
 
 namespace
 {

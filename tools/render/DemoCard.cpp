@@ -3,7 +3,7 @@
 #include "AudioPictures.h"
 #include "FileOutput.h"
 
-#include <VortelinLookAndFeel.h>
+#include <gui/VortelinLookAndFeel.h>
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 #include "PluginEditor.h"
-#include "state/ParameterEdits.h"
+#include "../state/ParameterEdits.h"
 
 void VortelinAudioProcessorEditor::setBreadMode (int mode)
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "PluginProcessor.h"
+#include "../PluginProcessor.h"
 #include "VortelinLookAndFeel.h"
-#include "state/ParameterEdits.h"
+#include "../state/ParameterEdits.h"
 
 #include <array>
 #include <memory>
