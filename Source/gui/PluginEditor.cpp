@@ -1,16 +1,16 @@
 #include "PluginEditor.h"
 
 #include "BinaryData.h"
+#include "look/CanvasGeometry.h"
 
 namespace
 {
-    // Everything is laid out and painted on the background picture's own grid, then scaled.
-    constexpr float canvasWidth = 1672.0f;
-    constexpr float canvasHeight = 941.0f;
+    constexpr std::array<const char*, 4> fillingControlIds { ParameterIds::fill1, ParameterIds::fill2,
+                                                             ParameterIds::fill3, ParameterIds::fill4 };
 
-    constexpr int minimumWidth = 1170, minimumHeight = 658;
-    constexpr int maximumWidth = 1672, maximumHeight = 941;
-    constexpr int openingWidth = 1254, openingHeight = 706;
+    // Everything is laid out and painted on the background picture's own grid, then scaled.
+    constexpr auto canvasWidth = (float) CanvasGeometry::width;
+    constexpr auto canvasHeight = (float) CanvasGeometry::height;
 
     constexpr int meterTickMs = 33;
 
@@ -51,9 +51,9 @@ VortelinAudioProcessorEditor::VortelinAudioProcessorEditor (VortelinAudioProcess
     setLookAndFeel (&editorLookAndFeel);
 
     setResizable (true, true);
-    setResizeLimits (minimumWidth, minimumHeight, maximumWidth, maximumHeight);
+    setResizeLimits (CanvasGeometry::minimumWidth, CanvasGeometry::minimumHeight, CanvasGeometry::width, CanvasGeometry::height);
     getConstrainer()->setFixedAspectRatio ((double) canvasWidth / (double) canvasHeight);
-    setSize (openingWidth, openingHeight);
+    setSize (CanvasGeometry::openingWidth, CanvasGeometry::openingHeight);
 
     auto& tree = audioProcessor.getValueTreeState();
 
@@ -62,7 +62,7 @@ VortelinAudioProcessorEditor::VortelinAudioProcessorEditor (VortelinAudioProcess
     breadTwoTypeBox.addItemList (breadTypeNames(), 1);
     breadTwoTypeBox.setJustificationType (juce::Justification::centred);
     addAndMakeVisible (breadTwoTypeBox);
-    breadTwoTypeAttachment = std::make_unique<ComboBoxAttachment> (tree, "breadType", breadTwoTypeBox);
+    breadTwoTypeAttachment = std::make_unique<ComboBoxAttachment> (tree, ParameterIds::breadType, breadTwoTypeBox);
 
     fillingTypeBox.addItemList (fillingTypeNames(), 1);
     breadOneTypeBox.setComponentID ("breadDisplay");
@@ -75,8 +75,8 @@ VortelinAudioProcessorEditor::VortelinAudioProcessorEditor (VortelinAudioProcess
         addAndMakeVisible (*box);
     }
 
-    breadOneTypeAttachment = std::make_unique<ComboBoxAttachment> (tree, "breadType", breadOneTypeBox);
-    fillingTypeAttachment = std::make_unique<ComboBoxAttachment> (tree, "fillingType", fillingTypeBox);
+    breadOneTypeAttachment = std::make_unique<ComboBoxAttachment> (tree, ParameterIds::breadType, breadOneTypeBox);
+    fillingTypeAttachment = std::make_unique<ComboBoxAttachment> (tree, ParameterIds::fillingType, fillingTypeBox);
 
     // Bread knobs: light text boxes on the bread plates.
     for (size_t i = 0; i < leftKnobs.size(); ++i)
@@ -91,9 +91,8 @@ VortelinAudioProcessorEditor::VortelinAudioProcessorEditor (VortelinAudioProcess
             knob->setColour (juce::Slider::textBoxOutlineColourId, Palette::crust.withAlpha ((juce::uint8) 0x59));
         }
 
-        const auto number = juce::String ((int) i + 1);
-        leftAttachments[i] = std::make_unique<SliderAttachment> (tree, "left" + number, leftKnobs[i]);
-        rightAttachments[i] = std::make_unique<SliderAttachment> (tree, "right" + number, rightKnobs[i]);
+        leftAttachments[i] = std::make_unique<SliderAttachment> (tree, breadOneControlIds[i], leftKnobs[i]);
+        rightAttachments[i] = std::make_unique<SliderAttachment> (tree, breadTwoControlIds[i], rightKnobs[i]);
     }
 
     // Filling knobs: the amber fill gives them the dark jewelled style.
@@ -106,7 +105,7 @@ VortelinAudioProcessorEditor::VortelinAudioProcessorEditor (VortelinAudioProcess
         knob.setColour (juce::Slider::textBoxBackgroundColourId, Palette::charcoal.withAlpha ((juce::uint8) 0xcc));
         fillKnobLabels[i].setColour (juce::Label::textColourId, Palette::cream);
 
-        fillAttachments[i] = std::make_unique<SliderAttachment> (tree, "fill" + juce::String ((int) i + 1), knob);
+        fillAttachments[i] = std::make_unique<SliderAttachment> (tree, fillingControlIds[i], knob);
     }
 
     toastKnob.setColour (juce::Slider::rotarySliderFillColourId, Palette::amber);
@@ -117,9 +116,9 @@ VortelinAudioProcessorEditor::VortelinAudioProcessorEditor (VortelinAudioProcess
     for (auto* caption : { &toastLabel, &biteLabel, &outputLabel })
         caption->setColour (juce::Label::textColourId, Palette::cream);
 
-    toastAttachment = std::make_unique<SliderAttachment> (tree, "toast", toastKnob);
-    biteAttachment = std::make_unique<SliderAttachment> (tree, "bite", biteKnob);
-    outputAttachment = std::make_unique<SliderAttachment> (tree, "output", outputKnob);
+    toastAttachment = std::make_unique<SliderAttachment> (tree, ParameterIds::toast, toastKnob);
+    biteAttachment = std::make_unique<SliderAttachment> (tree, ParameterIds::bite, biteKnob);
+    outputAttachment = std::make_unique<SliderAttachment> (tree, ParameterIds::output, outputKnob);
 
     outputKnob.setDoubleClickReturnValue (true, 0.0);
     outputKnob.setNumDecimalPlacesToDisplay (1);
@@ -217,7 +216,7 @@ void VortelinAudioProcessorEditor::initialiseKnob (juce::Slider& knob, juce::Lab
     caption.setText (text, juce::dontSendNotification);
     caption.setJustificationType (juce::Justification::centred);
     caption.setColour (juce::Label::textColourId, Palette::charcoal);
-    caption.setFont (VortelinLookAndFeel::plainFont (15.0f));
+    caption.setFont (plainFont (15.0f));
     addAndMakeVisible (caption);
 }
 
@@ -242,56 +241,52 @@ void VortelinAudioProcessorEditor::resized()
     const auto sx = (float) getWidth() / canvasWidth;
     const auto sy = (float) getHeight() / canvasHeight;
 
-    const auto place = [sx, sy] (juce::Component& child, int x, int y, int w, int h)
+    const auto place = [sx, sy] (juce::Component& child, juce::Rectangle<int> box)
     {
-        child.setBounds (juce::roundToInt (sx * (float) x), juce::roundToInt (sy * (float) y),
-                         juce::roundToInt (sx * (float) w), juce::roundToInt (sy * (float) h));
+        child.setBounds (juce::roundToInt (sx * (float) box.getX()), juce::roundToInt (sy * (float) box.getY()),
+                         juce::roundToInt (sx * (float) box.getWidth()), juce::roundToInt (sy * (float) box.getHeight()));
     };
 
-    const auto placeKnob = [&place] (juce::Slider& knob, juce::Label& caption, int x)
+    const auto placeKnob = [&place] (juce::Slider& knob, juce::Label& caption, int column)
     {
-        place (knob, x, 340, 120, 132);
-        place (caption, x, 477, 120, 30);
+        place (knob, CanvasGeometry::plateKnob (column));
+        place (caption, CanvasGeometry::plateKnobCaption (column));
     };
 
-    static constexpr int leftColumns[] { 62, 201, 340 };
-    static constexpr int rightColumns[] { 1210, 1349, 1488 };
-    static constexpr int fillColumns[] { 557, 704, 851, 998 };
-
-    place (breadOneTypeBox, 116, 252, 294, 58);
-    place (breadTwoTypeBox, 1264, 252, 294, 58);
-    place (fillingTypeBox, 677, 252, 318, 58);
+    place (breadOneTypeBox, CanvasGeometry::breadOneTypeBox);
+    place (breadTwoTypeBox, CanvasGeometry::breadTwoTypeBox);
+    place (fillingTypeBox, CanvasGeometry::fillingTypeBox);
 
     for (size_t i = 0; i < leftKnobs.size(); ++i)
     {
-        placeKnob (leftKnobs[i], leftKnobLabels[i], leftColumns[i]);
-        placeKnob (rightKnobs[i], rightKnobLabels[i], rightColumns[i]);
+        placeKnob (leftKnobs[i], leftKnobLabels[i], CanvasGeometry::breadOneKnobColumns[i]);
+        placeKnob (rightKnobs[i], rightKnobLabels[i], CanvasGeometry::breadTwoKnobColumns[i]);
     }
 
     for (size_t i = 0; i < fillKnobs.size(); ++i)
-        placeKnob (fillKnobs[i], fillKnobLabels[i], fillColumns[i]);
+        placeKnob (fillKnobs[i], fillKnobLabels[i], CanvasGeometry::fillingKnobColumns[i]);
 
-    place (copyTwoToOneButton, 548, 570, 118, 30);
-    place (linkButton, 674, 570, 74, 30);
-    place (mirrorButton, 756, 570, 88, 30);
-    place (freeButton, 852, 570, 70, 30);
-    place (copyOneToTwoButton, 930, 570, 118, 30);
-    place (swapButton, 1056, 570, 78, 30);
+    place (copyTwoToOneButton, CanvasGeometry::copyTwoToOneButton);
+    place (linkButton, CanvasGeometry::linkButton);
+    place (mirrorButton, CanvasGeometry::mirrorButton);
+    place (freeButton, CanvasGeometry::freeButton);
+    place (copyOneToTwoButton, CanvasGeometry::copyOneToTwoButton);
+    place (swapButton, CanvasGeometry::swapButton);
 
-    place (diceButton, 415, 675, 62, 62);
-    place (previousPresetButton, 515, 677, 40, 52);
-    place (presetBox, 561, 677, 315, 52);
-    place (nextPresetButton, 882, 677, 40, 52);
-    place (saveButton, 606, 750, 100, 30);
-    place (loadButton, 742, 750, 100, 30);
+    place (diceButton, CanvasGeometry::diceButton);
+    place (previousPresetButton, CanvasGeometry::previousRecipeButton);
+    place (presetBox, CanvasGeometry::recipeBox);
+    place (nextPresetButton, CanvasGeometry::nextRecipeButton);
+    place (saveButton, CanvasGeometry::saveButton);
+    place (loadButton, CanvasGeometry::loadButton);
 
-    place (toastKnob, 973, 650, 112, 116);
-    place (toastLabel, 973, 772, 112, 28);
-    place (biteKnob, 1127, 620, 152, 146);
-    place (biteLabel, 1148, 772, 110, 28);
-    place (outputKnob, 1425, 772, 203, 30);
+    place (toastKnob, CanvasGeometry::toastKnob);
+    place (toastLabel, CanvasGeometry::toastCaption);
+    place (biteKnob, CanvasGeometry::biteKnob);
+    place (biteLabel, CanvasGeometry::biteCaption);
+    place (outputKnob, CanvasGeometry::outputBar);
     outputKnob.setSliderStyle (juce::Slider::LinearHorizontal);
-    place (outputLabel, 1328, 772, 88, 30);
+    place (outputLabel, CanvasGeometry::outputCaption);
 
     for (auto* knob : { &toastKnob, &biteKnob, &outputKnob })
         knob->setTextBoxStyle (juce::Slider::TextBoxBelow, false, 64, 17);
@@ -329,9 +324,9 @@ void VortelinAudioProcessorEditor::paint (juce::Graphics& g)
 
     const auto sx = (float) getWidth() / canvasWidth;
     const auto sy = (float) getHeight() / canvasHeight;
-    const auto onCanvas = [sx, sy] (float x, float y, float w, float h)
+    const auto onCanvas = [sx, sy] (juce::Rectangle<float> area)
     {
-        return juce::Rectangle<float> (x * sx, y * sy, w * sx, h * sy);
+        return juce::Rectangle<float> (area.getX() * sx, area.getY() * sy, area.getWidth() * sx, area.getHeight() * sy);
     };
 
     if (logoImage.isValid())
@@ -340,7 +335,7 @@ void VortelinAudioProcessorEditor::paint (juce::Graphics& g)
         const auto h = (float) logoImage.getHeight();
         const auto wordmark = logoImage.getClippedImage ({ juce::roundToInt (0.15f * w), juce::roundToInt (0.25f * h),
                                                            juce::roundToInt (0.70f * w), juce::roundToInt (0.46f * h) });
-        g.drawImage (wordmark, onCanvas (70, 85, 248, 60), juce::RectanglePlacement::centred);
+        g.drawImage (wordmark, onCanvas (CanvasGeometry::logo), juce::RectanglePlacement::centred);
     }
 
     struct CanvasText
@@ -348,23 +343,23 @@ void VortelinAudioProcessorEditor::paint (juce::Graphics& g)
         const char* text;
         juce::Colour colour;
         float fontHeight;
-        float x, y, w, h;
+        juce::Rectangle<float> area;
     };
 
     static constexpr const char* meterScale = "-60        -36        -24        -12        0";
     static const CanvasText titles[] {
-        { "t h e   v o r t e l i n", Palette::cream, 37.0f, 560, 83, 560, 56 },
-        { "l a y e r s  m a k e  b e t t e r  m u s i c", Palette::cream, 15.0f, 1260, 96, 350, 30 },
-        { "bread 1", Palette::charcoal, 32.0f, 100, 194, 320, 46 },
-        { "filling", Palette::cream, 32.0f, 670, 194, 330, 46 },
-        { "bread 2", Palette::charcoal, 32.0f, 1248, 194, 320, 46 },
-        { "chef's choice", Palette::cream, 17.0f, 390, 745, 116, 28 },
-        { "sound between the slices", Palette::cream.withAlpha ((juce::uint8) 0xb2), 16.0f, 58, 808, 330, 28 },
-        { "v" JucePlugin_VersionString, Palette::cream.withAlpha ((juce::uint8) 0xb2), 14.0f, 1500, 808, 118, 28 },
+        { "t h e   v o r t e l i n", Palette::cream, 37.0f, CanvasGeometry::titleText },
+        { "l a y e r s  m a k e  b e t t e r  m u s i c", Palette::cream, 15.0f, CanvasGeometry::sloganText },
+        { "bread 1", Palette::charcoal, 32.0f, CanvasGeometry::breadOneTitle },
+        { "filling", Palette::cream, 32.0f, CanvasGeometry::fillingTitle },
+        { "bread 2", Palette::charcoal, 32.0f, CanvasGeometry::breadTwoTitle },
+        { "chef's choice", Palette::cream, 17.0f, CanvasGeometry::chefsChoiceText },
+        { "sound between the slices", Palette::cream.withAlpha ((juce::uint8) 0xb2), 16.0f, CanvasGeometry::footerText },
+        { "v" JucePlugin_VersionString, Palette::cream.withAlpha ((juce::uint8) 0xb2), 14.0f, CanvasGeometry::versionText },
     };
     static const CanvasText meterScales[] {
-        { meterScale, Palette::cream, 13.0f, 80, 735, 278, 24 },
-        { meterScale, Palette::cream, 13.0f, 1346, 735, 278, 24 },
+        { meterScale, Palette::cream, 13.0f, CanvasGeometry::inputMeterScale },
+        { meterScale, Palette::cream, 13.0f, CanvasGeometry::outputMeterScale },
     };
 
     const auto drawTexts = [&] (const auto& texts)
@@ -372,18 +367,19 @@ void VortelinAudioProcessorEditor::paint (juce::Graphics& g)
         for (const auto& text : texts)
         {
             g.setColour (text.colour);
-            g.setFont (VortelinLookAndFeel::plainFont (text.fontHeight * sy));
-            g.drawText (text.text, onCanvas (text.x, text.y, text.w, text.h), juce::Justification::centred, true);
+            g.setFont (plainFont (text.fontHeight * sy));
+            g.drawText (text.text, onCanvas (text.area), juce::Justification::centred, true);
         }
     };
 
     drawTexts (titles);
 
+    const auto& rule = CanvasGeometry::lowerRule;
     g.setColour (Palette::cream.withAlpha ((juce::uint8) 0x40));
-    g.drawLine (60.0f * sx, 640.0f * sy, 1185.0f * sx, 640.0f * sy, 1.0f);
+    g.drawLine (rule.getStartX() * sx, rule.getStartY() * sy, rule.getEndX() * sx, rule.getEndY() * sy, 1.0f);
 
-    drawMeter (g, onCanvas (62, 656, 300, 76), 0, "in");
-    drawMeter (g, onCanvas (1328, 656, 300, 76), 2, "out");
+    drawMeter (g, onCanvas (CanvasGeometry::inputMeter), 0, "in");
+    drawMeter (g, onCanvas (CanvasGeometry::outputMeter), 2, "out");
 
     drawTexts (meterScales);
 }
@@ -400,7 +396,7 @@ void VortelinAudioProcessorEditor::drawMeter (juce::Graphics& g, juce::Rectangle
     g.drawRoundedRectangle (area, 5.0f, 1.0f);
 
     area = area.reduced (6.0f * k, 5.0f * k);
-    g.setFont (VortelinLookAndFeel::plainFont (12.0f * k));
+    g.setFont (plainFont (12.0f * k));
 
     const auto header = area.removeFromTop (17.0f * k);
     g.setColour (Palette::cream);

@@ -1,6 +1,9 @@
 #include "Artwork.h"
 #include "ArtworkRaster.h"
 
+#include <CanvasGeometry.h>
+#include <Palette.h>
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -9,8 +12,8 @@ namespace artwork
 {
 namespace
 {
-constexpr int canvasWidth = 1672;
-constexpr int canvasHeight = 941;
+constexpr int canvasWidth = CanvasGeometry::width;
+constexpr int canvasHeight = CanvasGeometry::height;
 
 //==============================================================================
 struct Vec3
@@ -42,8 +45,8 @@ const Rgb lightColour = rgb (0xfff1e2);
 
 namespace colours
 {
-    const Rgb amber = rgb (0xca4e10);
-    const Rgb gold = rgb (0xf4a743);
+    const Rgb amber = rgb (Palette::amber.getARGB());
+    const Rgb gold = rgb (Palette::gold.getARGB());
 }
 
 //==============================================================================
@@ -91,18 +94,10 @@ constexpr float slicePocketMargin = 10.0f;
 constexpr float slicePocketDepth = 8.0f;
 constexpr float sliceThickness = 6.0f;
 
-// Where the editor writes dark captions on the bread: the crumb is kept calm under them.
-const juce::Rectangle<float> breadCaptionAreas[] = {
-    { 100.0f, 194.0f, 320.0f, 46.0f }, { 1248.0f, 194.0f, 320.0f, 46.0f },
-    { 62.0f, 477.0f, 398.0f, 30.0f },  { 1210.0f, 477.0f, 398.0f, 30.0f },
-};
-
-// Where the editor writes on the jelly: no bubbles there.
-const juce::Rectangle<float> jellyKeepClear[] = {
-    { 660.0f, 190.0f, 350.0f, 54.0f },
-    { 670.0f, 246.0f, 332.0f, 70.0f },
-    { 550.0f, 470.0f, 575.0f, 42.0f },
-};
+// Where the editor writes dark captions on the bread the crumb is kept calm, and where it writes on
+// the jelly there are no bubbles.
+const auto& breadCaptionAreas = CanvasGeometry::breadCalmAreas;
+const auto& jellyKeepClear = CanvasGeometry::jellyCalmAreas;
 
 const juce::Point<float> screwCentres[] = { { 40.0f, 38.0f }, { 1632.0f, 38.0f }, { 40.0f, 846.0f }, { 1632.0f, 846.0f } };
 constexpr float screwRadius = 11.0f;
