@@ -5,36 +5,14 @@
 
 namespace
 {
+    constexpr int meterTickMs = 33;
+
     constexpr std::array<const char*, 4> fillingControlIds { ParameterIds::fill1, ParameterIds::fill2,
                                                              ParameterIds::fill3, ParameterIds::fill4 };
 
-    // Everything is laid out and painted on the background picture's own grid, then scaled.
-    constexpr auto canvasWidth = (float) CanvasGeometry::width;
-    constexpr auto canvasHeight = (float) CanvasGeometry::height;
-
-    constexpr int meterTickMs = 33;
-
-    constexpr float meterFallPerTick = 0.86f;
-    constexpr int meterHoldTicksAfterPeak = 36;
-    constexpr float meterHoldFallPerTick = 0.94f;
-    constexpr int meterClipTicksAfterPeak = 45;
-    constexpr float meterClipLevel = 0.999f;
-    constexpr float meterSilence = 0.001f;
-    constexpr int meterSegments = 28;
-
-    /** Where a level sits on a meter bar spanning -60 dB to 0 dB, as a fraction 0..1. */
-    float meterFraction (float gain)
+    juce::String fromUtf8 (const char* text)
     {
-        const auto decibelsAboveFloor = gain > 0.0f ? juce::jmax (20.0f * std::log10 (gain), -60.0f) + 60.0f
-                                                    : 0.0f;
-        return juce::jlimit (0.0f, 1.0f, decibelsAboveFloor / 60.0f);
-    }
-
-    juce::Colour meterSegmentColour (float position)
-    {
-        if (position > 0.9f)  return juce::Colour (0xfff53a30);
-        if (position > 0.7f)  return juce::Colour (0xfff8cf34);
-        return juce::Colour (0xff40dc5b);
+        return juce::String (juce::CharPointer_UTF8 (text));
     }
 }
 
@@ -46,37 +24,72 @@ VortelinAudioProcessorEditor::VortelinAudioProcessorEditor (VortelinAudioProcess
                                                          BinaryData::vortelinbackground_pngSize)),
       logoImage (juce::ImageCache::getFromMemory (BinaryData::dunmarrowlogo_png,
                                                    BinaryData::dunmarrowlogo_pngSize)),
-      diceButton (juce::String (juce::CharPointer_UTF8 ("\xe2\x9a\x84  chef's choice")))
+      diceButton (fromUtf8 ("\xe2\x9a\x84  chef's choice"))
 {
     setLookAndFeel (&editorLookAndFeel);
 
     setResizable (true, true);
     setResizeLimits (CanvasGeometry::minimumWidth, CanvasGeometry::minimumHeight, CanvasGeometry::width, CanvasGeometry::height);
-    getConstrainer()->setFixedAspectRatio ((double) canvasWidth / (double) canvasHeight);
+    getConstrainer()->setFixedAspectRatio ((double) CanvasGeometry::width / (double) CanvasGeometry::height);
     setSize (CanvasGeometry::openingWidth, CanvasGeometry::openingHeight);
 
+    setUpTypeBoxes();
+    setUpPlateKnobs();
+    setUpFinishingKnobs();
+    setUpButtons();
+    setUpRecipeBox();
+    setUpFocusOrder();
+
+    for (auto* meter : { &inputMeter, &outputMeter })
+        addAndMakeVisible (*meter);
+
+    // Handlers go on last, so the attachments' first updates call none of them.
+    breadOneTypeBox.onChange = [this] { updateControlNames(); };
+    fillingTypeBox.onChange = [this] { updateControlNames(); };
+
+    updateControlNames();
+    resized();
+    startTimer (meterTickMs);
+}
+
+VortelinAudioProcessorEditor::~VortelinAudioProcessorEditor()
+{
+    stopTimer();
+    setLookAndFeel (nullptr);
+}
+
+//==============================================================================
+void VortelinAudioProcessorEditor::setUpTypeBoxes()
+{
     auto& tree = audioProcessor.getValueTreeState();
 
-    // Type boxes: both bread boxes show the one breadType value.
+    // Both bread boxes show the one breadType value.
     breadOneTypeBox.addItemList (breadTypeNames(), 1);
     breadTwoTypeBox.addItemList (breadTypeNames(), 1);
-    breadTwoTypeBox.setJustificationType (juce::Justification::centred);
-    addAndMakeVisible (breadTwoTypeBox);
-    breadTwoTypeAttachment = std::make_unique<ComboBoxAttachment> (tree, ParameterIds::breadType, breadTwoTypeBox);
-
     fillingTypeBox.addItemList (fillingTypeNames(), 1);
+
     breadOneTypeBox.setComponentID ("breadDisplay");
     breadTwoTypeBox.setComponentID ("breadDisplay");
     fillingTypeBox.setComponentID ("fillingDisplay");
 
-    for (auto* box : { &breadOneTypeBox, &fillingTypeBox })
+    breadOneTypeBox.setTitle ("Bread type");
+    breadTwoTypeBox.setTitle ("Bread type");
+    fillingTypeBox.setTitle ("Filling type");
+
+    for (auto* box : { &breadTwoTypeBox, &breadOneTypeBox, &fillingTypeBox })
     {
         box->setJustificationType (juce::Justification::centred);
         addAndMakeVisible (*box);
     }
 
+    breadTwoTypeAttachment = std::make_unique<ComboBoxAttachment> (tree, ParameterIds::breadType, breadTwoTypeBox);
     breadOneTypeAttachment = std::make_unique<ComboBoxAttachment> (tree, ParameterIds::breadType, breadOneTypeBox);
     fillingTypeAttachment = std::make_unique<ComboBoxAttachment> (tree, ParameterIds::fillingType, fillingTypeBox);
+}
+
+void VortelinAudioProcessorEditor::setUpPlateKnobs()
+{
+    auto& tree = audioProcessor.getValueTreeState();
 
     // Bread knobs: light text boxes on the bread plates.
     for (size_t i = 0; i < leftKnobs.size(); ++i)
@@ -107,11 +120,20 @@ VortelinAudioProcessorEditor::VortelinAudioProcessorEditor (VortelinAudioProcess
 
         fillAttachments[i] = std::make_unique<SliderAttachment> (tree, fillingControlIds[i], knob);
     }
+}
+
+void VortelinAudioProcessorEditor::setUpFinishingKnobs()
+{
+    auto& tree = audioProcessor.getValueTreeState();
 
     toastKnob.setColour (juce::Slider::rotarySliderFillColourId, Palette::amber);
     initialiseKnob (toastKnob, toastLabel, "toast");
     initialiseKnob (biteKnob, biteLabel, "bite");
     initialiseKnob (outputKnob, outputLabel, "output");
+
+    toastKnob.setTitle ("Toast");
+    biteKnob.setTitle ("Bite");
+    outputKnob.setTitle ("Output");
 
     for (auto* caption : { &toastLabel, &biteLabel, &outputLabel })
         caption->setColour (juce::Label::textColourId, Palette::cream);
@@ -123,61 +145,64 @@ VortelinAudioProcessorEditor::VortelinAudioProcessorEditor (VortelinAudioProcess
     outputKnob.setDoubleClickReturnValue (true, 0.0);
     outputKnob.setNumDecimalPlacesToDisplay (1);
     outputKnob.setTextValueSuffix (" dB");
+}
 
-    // Buttons. The die is drawn by the look-and-feel: the dice button keeps its name but shows no text.
+void VortelinAudioProcessorEditor::setUpButtons()
+{
+    // The die is drawn by the look-and-feel: the dice button keeps its name but shows no text.
     diceButton.setButtonText ({});
     diceButton.setComponentID ("recipeDice");
 
-    const std::pair<juce::TextButton*, const char*> buttonTexts[] {
-        { &copyTwoToOneButton, "copy 2 > 1" },
-        { &linkButton, "link" },
-        { &mirrorButton, "mirror" },
-        { &freeButton, "free" },
-        { &copyOneToTwoButton, "copy 1 > 2" },
-        { &swapButton, "swap" },
-        { &diceButton, nullptr },
-        { &previousPresetButton, "\xe2\x80\xb9" },
-        { &nextPresetButton, "\xe2\x80\xba" },
-        { &saveButton, "save" },
-        { &loadButton, "load" },
+    struct ButtonJob
+    {
+        juce::TextButton& button;
+        const char* text;
+        const char* title;
+        const char* tooltip;
+        std::function<void()> action;
     };
 
-    for (const auto& [button, text] : buttonTexts)
+    const ButtonJob jobs[] {
+        { copyTwoToOneButton, "copy 2 > 1", "Copy Bread 2 to Bread 1", "Copy Bread 2 settings to Bread 1, then switch to Free mode",
+          [this] { copyBreadTwoToOne(); } },
+        { modeButtons.linkButton, nullptr, "Link mode", "Bread 2 follows Bread 1 exactly", nullptr },
+        { modeButtons.mirrorButton, nullptr, "Mirror mode", "Bread 2 mirrors Bread 1", nullptr },
+        { modeButtons.freeButton, nullptr, "Free mode", "Adjust both Bread sections independently", nullptr },
+        { copyOneToTwoButton, "copy 1 > 2", "Copy Bread 1 to Bread 2", "Copy Bread 1 settings to Bread 2, then switch to Free mode",
+          [this] { copyBreadOneToTwo(); } },
+        { swapButton, "swap", "Swap breads", "Swap Bread 1 and Bread 2 settings, then switch to Free mode",
+          [this] { swapBreads(); } },
+        { diceButton, nullptr, "Chef's choice", "Randomise recipe", [this] { randomiseRecipe(); } },
+        { previousPresetButton, "\xe2\x80\xb9", "Previous recipe", nullptr, [this] { choosePreset (-1); } },
+        { nextPresetButton, "\xe2\x80\xba", "Next recipe", nullptr, [this] { choosePreset (+1); } },
+        { saveButton, "save", "Save recipe", nullptr, [this] { openSaveDialog(); } },
+        { loadButton, "load", "Load recipe", nullptr, [this] { openLoadDialog(); } },
+    };
+
+    for (const auto& job : jobs)
     {
-        if (text != nullptr)
-            button->setButtonText (juce::String (juce::CharPointer_UTF8 (text)));
+        if (job.text != nullptr)
+            job.button.setButtonText (fromUtf8 (job.text));
 
-        button->setColour (juce::TextButton::textColourOffId, Palette::cream);
-        button->setColour (juce::TextButton::textColourOnId, Palette::cream);
-        addAndMakeVisible (*button);
+        if (job.tooltip != nullptr)
+            job.button.setTooltip (job.tooltip);
+
+        if (job.action != nullptr)
+            job.button.onClick = job.action;
+
+        job.button.setTitle (job.title);
+        job.button.setColour (juce::TextButton::textColourOffId, Palette::cream);
+        job.button.setColour (juce::TextButton::textColourOnId, Palette::cream);
+        addAndMakeVisible (job.button);
     }
+}
 
-    for (auto* modeButton : { &linkButton, &mirrorButton, &freeButton })
-        modeButton->setClickingTogglesState (true);
-
-    copyTwoToOneButton.setTooltip ("Copy Bread 2 settings to Bread 1, then switch to Free mode");
-    copyOneToTwoButton.setTooltip ("Copy Bread 1 settings to Bread 2, then switch to Free mode");
-    swapButton.setTooltip ("Swap Bread 1 and Bread 2 settings, then switch to Free mode");
-    linkButton.setTooltip ("Bread 2 follows Bread 1 exactly");
-    mirrorButton.setTooltip ("Bread 2 mirrors Bread 1");
-    freeButton.setTooltip ("Adjust both Bread sections independently");
-    diceButton.setTooltip ("Randomise recipe");
-
-    copyTwoToOneButton.onClick = [this] { copyBreadTwoToOne(); };
-    copyOneToTwoButton.onClick = [this] { copyBreadOneToTwo(); };
-    swapButton.onClick = [this] { swapBreads(); };
-    linkButton.onClick = [this] { setBreadMode (0); };
-    mirrorButton.onClick = [this] { setBreadMode (1); };
-    freeButton.onClick = [this] { setBreadMode (2); };
-    diceButton.onClick = [this] { randomiseRecipe(); };
-    previousPresetButton.onClick = [this] { choosePreset (-1); };
-    nextPresetButton.onClick = [this] { choosePreset (+1); };
-    saveButton.onClick = [this] { openSaveDialog(); };
-    loadButton.onClick = [this] { openLoadDialog(); };
-
-    // The recipe box: the factory recipes, and free text for anything else.
+void VortelinAudioProcessorEditor::setUpRecipeBox()
+{
+    // The factory recipes, and free text for anything else.
     presetBox.setJustificationType (juce::Justification::centred);
     presetBox.setColour (juce::ComboBox::textColourId, Palette::cream);
+    presetBox.setTitle ("Recipe");
 
     for (size_t i = 0; i < factoryPresets.size(); ++i)
         presetBox.addItem (factoryPresets[i].name, (int) i + 1);
@@ -189,20 +214,25 @@ VortelinAudioProcessorEditor::VortelinAudioProcessorEditor (VortelinAudioProcess
     // The program name is the recipe's name, or empty outside the sixteen.
     presetBox.setText (audioProcessor.getProgramName (presetIndex), juce::dontSendNotification);
     addAndMakeVisible (presetBox);
-
-    // Handlers go on last, so the attachments' first updates call none of them.
-    breadOneTypeBox.onChange = [this] { updateControlNames(); };
-    fillingTypeBox.onChange = [this] { updateControlNames(); };
-
-    updateControlNames();
-    resized();
-    startTimer (meterTickMs);
 }
 
-VortelinAudioProcessorEditor::~VortelinAudioProcessorEditor()
+void VortelinAudioProcessorEditor::setUpFocusOrder()
 {
-    stopTimer();
-    setLookAndFeel (nullptr);
+    // As laid out: the three displays, the knobs of the three plates from left to right, the mode
+    // row, the recipe console, then the finishing controls.
+    std::vector<juce::Component*> order { &breadOneTypeBox, &fillingTypeBox, &breadTwoTypeBox };
+
+    for (auto& knob : leftKnobs)   order.push_back (&knob);
+    for (auto& knob : fillKnobs)   order.push_back (&knob);
+    for (auto& knob : rightKnobs)  order.push_back (&knob);
+
+    order.insert (order.end(), { &copyTwoToOneButton, &modeButtons.linkButton, &modeButtons.mirrorButton,
+                                 &modeButtons.freeButton, &copyOneToTwoButton, &swapButton,
+                                 &diceButton, &previousPresetButton, &presetBox, &nextPresetButton,
+                                 &saveButton, &loadButton, &toastKnob, &biteKnob, &outputKnob });
+
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i]->setExplicitFocusOrder ((int) i + 1);
 }
 
 void VortelinAudioProcessorEditor::initialiseKnob (juce::Slider& knob, juce::Label& caption, const juce::String& text)
@@ -211,6 +241,9 @@ void VortelinAudioProcessorEditor::initialiseKnob (juce::Slider& knob, juce::Lab
     knob.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 62, 17);
     knob.setDoubleClickReturnValue (true, 0.5);
     knob.setNumDecimalPlacesToDisplay (2);
+    // Reached with the tab key, a knob moves with the arrow keys; a click leaves the keyboard to the host.
+    knob.setWantsKeyboardFocus (true);
+    knob.setMouseClickGrabsKeyboardFocus (false);
     addAndMakeVisible (knob);
 
     caption.setText (text, juce::dontSendNotification);
@@ -225,21 +258,27 @@ void VortelinAudioProcessorEditor::updateControlNames()
     const auto breadType = (BreadType) juce::jlimit (0, numBreadTypes - 1, breadOneTypeBox.getSelectedItemIndex());
     const auto fillingType = (FillingType) juce::jlimit (0, numFillingTypes - 1, fillingTypeBox.getSelectedItemIndex());
 
-    for (size_t k = 0; k < 3; ++k)
+    const auto name = [] (juce::Slider& knob, juce::Label& caption, const juce::String& plate, const juce::String& text)
     {
-        leftKnobLabels[k].setText (breadCaption (breadType, k), juce::dontSendNotification);
-        rightKnobLabels[k].setText (breadCaption (breadType, k), juce::dontSendNotification);
+        caption.setText (text, juce::dontSendNotification);
+        knob.setTitle (plate + " " + text);
+    };
+
+    for (size_t k = 0; k < leftKnobs.size(); ++k)
+    {
+        name (leftKnobs[k], leftKnobLabels[k], "Bread 1", breadCaption (breadType, k));
+        name (rightKnobs[k], rightKnobLabels[k], "Bread 2", breadCaption (breadType, k));
     }
 
-    for (size_t k = 0; k < 4; ++k)
-        fillKnobLabels[k].setText (fillingCaption (fillingType, k), juce::dontSendNotification);
+    for (size_t k = 0; k < fillKnobs.size(); ++k)
+        name (fillKnobs[k], fillKnobLabels[k], "Filling", fillingCaption (fillingType, k));
 }
 
 //==============================================================================
 void VortelinAudioProcessorEditor::resized()
 {
-    const auto sx = (float) getWidth() / canvasWidth;
-    const auto sy = (float) getHeight() / canvasHeight;
+    const auto sx = (float) getWidth() / (float) CanvasGeometry::width;
+    const auto sy = (float) getHeight() / (float) CanvasGeometry::height;
 
     const auto place = [sx, sy] (juce::Component& child, juce::Rectangle<int> box)
     {
@@ -267,9 +306,9 @@ void VortelinAudioProcessorEditor::resized()
         placeKnob (fillKnobs[i], fillKnobLabels[i], CanvasGeometry::fillingKnobColumns[i]);
 
     place (copyTwoToOneButton, CanvasGeometry::copyTwoToOneButton);
-    place (linkButton, CanvasGeometry::linkButton);
-    place (mirrorButton, CanvasGeometry::mirrorButton);
-    place (freeButton, CanvasGeometry::freeButton);
+    place (modeButtons.linkButton, CanvasGeometry::linkButton);
+    place (modeButtons.mirrorButton, CanvasGeometry::mirrorButton);
+    place (modeButtons.freeButton, CanvasGeometry::freeButton);
     place (copyOneToTwoButton, CanvasGeometry::copyOneToTwoButton);
     place (swapButton, CanvasGeometry::swapButton);
 
@@ -292,212 +331,14 @@ void VortelinAudioProcessorEditor::resized()
         knob->setTextBoxStyle (juce::Slider::TextBoxBelow, false, 64, 17);
 
     outputKnob.setTextBoxStyle (juce::Slider::TextBoxRight, false, 68, 22);
-}
 
-//==============================================================================
-const juce::Image& VortelinAudioProcessorEditor::BackgroundLayer::get (const juce::Image& newPicture, int width, int height)
-{
-    if (newPicture != picture || layer.getWidth() != width || layer.getHeight() != height)
-    {
-        picture = newPicture;
-        layer = juce::Image (juce::Image::RGB, juce::jmax (1, width), juce::jmax (1, height), false);
-
-        juce::Graphics g (layer);
-        g.fillAll (Palette::charcoal);
-
-        if (picture.isValid())
-            g.drawImage (picture, layer.getBounds().toFloat());
-    }
-
-    return layer;
-}
-
-void VortelinAudioProcessorEditor::paint (juce::Graphics& g)
-{
-    // Laid down at the display's pixel size, the layer then draws without a second resampling.
-    const auto bounds = getLocalBounds().toFloat();
-    const auto pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    g.drawImage (backgroundLayer.get (backgroundImage,
-                                      juce::roundToInt (bounds.getWidth() * pixelScale),
-                                      juce::roundToInt (bounds.getHeight() * pixelScale)),
-                 bounds);
-
-    const auto sx = (float) getWidth() / canvasWidth;
-    const auto sy = (float) getHeight() / canvasHeight;
-    const auto onCanvas = [sx, sy] (juce::Rectangle<float> area)
-    {
-        return juce::Rectangle<float> (area.getX() * sx, area.getY() * sy, area.getWidth() * sx, area.getHeight() * sy);
-    };
-
-    if (logoImage.isValid())
-    {
-        const auto w = (float) logoImage.getWidth();
-        const auto h = (float) logoImage.getHeight();
-        const auto wordmark = logoImage.getClippedImage ({ juce::roundToInt (0.15f * w), juce::roundToInt (0.25f * h),
-                                                           juce::roundToInt (0.70f * w), juce::roundToInt (0.46f * h) });
-        g.drawImage (wordmark, onCanvas (CanvasGeometry::logo), juce::RectanglePlacement::centred);
-    }
-
-    struct CanvasText
-    {
-        const char* text;
-        juce::Colour colour;
-        float fontHeight;
-        juce::Rectangle<float> area;
-    };
-
-    static constexpr const char* meterScale = "-60        -36        -24        -12        0";
-    static const CanvasText titles[] {
-        { "t h e   v o r t e l i n", Palette::cream, 37.0f, CanvasGeometry::titleText },
-        { "l a y e r s  m a k e  b e t t e r  m u s i c", Palette::cream, 15.0f, CanvasGeometry::sloganText },
-        { "bread 1", Palette::charcoal, 32.0f, CanvasGeometry::breadOneTitle },
-        { "filling", Palette::cream, 32.0f, CanvasGeometry::fillingTitle },
-        { "bread 2", Palette::charcoal, 32.0f, CanvasGeometry::breadTwoTitle },
-        { "chef's choice", Palette::cream, 17.0f, CanvasGeometry::chefsChoiceText },
-        { "sound between the slices", Palette::cream.withAlpha ((juce::uint8) 0xb2), 16.0f, CanvasGeometry::footerText },
-        { "v" JucePlugin_VersionString, Palette::cream.withAlpha ((juce::uint8) 0xb2), 14.0f, CanvasGeometry::versionText },
-    };
-    static const CanvasText meterScales[] {
-        { meterScale, Palette::cream, 13.0f, CanvasGeometry::inputMeterScale },
-        { meterScale, Palette::cream, 13.0f, CanvasGeometry::outputMeterScale },
-    };
-
-    const auto drawTexts = [&] (const auto& texts)
-    {
-        for (const auto& text : texts)
-        {
-            g.setColour (text.colour);
-            g.setFont (plainFont (text.fontHeight * sy));
-            g.drawText (text.text, onCanvas (text.area), juce::Justification::centred, true);
-        }
-    };
-
-    drawTexts (titles);
-
-    const auto& rule = CanvasGeometry::lowerRule;
-    g.setColour (Palette::cream.withAlpha ((juce::uint8) 0x40));
-    g.drawLine (rule.getStartX() * sx, rule.getStartY() * sy, rule.getEndX() * sx, rule.getEndY() * sy, 1.0f);
-
-    drawMeter (g, onCanvas (CanvasGeometry::inputMeter), 0, "in");
-    drawMeter (g, onCanvas (CanvasGeometry::outputMeter), 2, "out");
-
-    drawTexts (meterScales);
-}
-
-void VortelinAudioProcessorEditor::drawMeter (juce::Graphics& g, juce::Rectangle<float> area,
-                                              int firstChannel, const juce::String& caption)
-{
-    const auto k = (float) getWidth() / canvasWidth;
-    const auto m0 = (size_t) firstChannel;
-
-    g.setColour (juce::Colour (0xe0000000));
-    g.fillRoundedRectangle (area, 5.0f);
-    g.setColour (Palette::cream.withAlpha ((juce::uint8) 0x3d));
-    g.drawRoundedRectangle (area, 5.0f, 1.0f);
-
-    area = area.reduced (6.0f * k, 5.0f * k);
-    g.setFont (plainFont (12.0f * k));
-
-    const auto header = area.removeFromTop (17.0f * k);
-    g.setColour (Palette::cream);
-    g.drawText (caption, header, juce::Justification::centredLeft, true);
-    g.drawText (meterReadout (juce::jmax (meterHolds[m0], meterHolds[m0 + 1])), header,
-                juce::Justification::centredRight, true);
-
-    for (size_t c = 0; c < 2; ++c)
-    {
-        const auto m = m0 + c;
-        auto row = area.removeFromTop (area.getHeight() / (float) (2 - c)).reduced (0.0f, 2.0f * k);
-
-        g.setColour (Palette::cream.withAlpha ((juce::uint8) 0xb2));
-        g.drawText (c == 0 ? "L" : "R", row.removeFromLeft (16.0f * k), juce::Justification::centredLeft, true);
-
-        const auto bar = row;
-        const auto level = meterFraction (meterLevels[m]);
-
-        for (int i = 0; i < meterSegments; ++i)
-        {
-            const auto t = (float) i / (float) meterSegments;
-            const auto colour = meterSegmentColour (t);
-            const juce::Rectangle<float> segment (bar.getX() + bar.getWidth() * t, bar.getY(),
-                                                  bar.getWidth() / (float) meterSegments - 1.5f * k, bar.getHeight());
-
-            if (level > t)
-            {
-                g.setColour (colour.withAlpha ((juce::uint8) 0x24));
-                g.fillRoundedRectangle (segment.expanded (k), 2.0f * k);
-                g.setColour (colour.withAlpha ((juce::uint8) 0xf2));
-                g.fillRect (segment);
-            }
-            else
-            {
-                g.setColour (colour.withAlpha ((juce::uint8) 0x21));
-                g.fillRect (segment);
-            }
-        }
-
-        if (meterHolds[m] > meterSilence)
-        {
-            const auto markerWidth = 2.0f * k;
-            const auto x = bar.getX() + juce::jmin (meterFraction (meterHolds[m]) * bar.getWidth(),
-                                                    bar.getWidth() - markerWidth);
-            g.setColour (meterClipTicks[m] > 0 ? juce::Colours::orangered : Palette::cream);
-            g.fillRect (juce::Rectangle<float> (x, bar.getY(), markerWidth, bar.getHeight()));
-        }
-    }
-}
-
-juce::String VortelinAudioProcessorEditor::meterReadout (float gain)
-{
-    if (gain < meterSilence)
-        return "-inf dB";
-
-    return juce::String (juce::Decibels::gainToDecibels (gain, -100.0f), 1) + " dB";
+    inputMeter.setFrame (onCanvas (CanvasGeometry::inputMeter), sx);
+    outputMeter.setFrame (onCanvas (CanvasGeometry::outputMeter), sx);
 }
 
 void VortelinAudioProcessorEditor::timerCallback()
 {
-    auto& meterPeaks = audioProcessor.getMeterPeaks();
-    std::atomic<float>* const peaks[] { &meterPeaks.inputLeft, &meterPeaks.inputRight,
-                                        &meterPeaks.outputLeft, &meterPeaks.outputRight };
-
-    for (size_t m = 0; m < meterLevels.size(); ++m)
-    {
-        const auto peak = MeterPeaks::take (*peaks[m]);
-
-        meterLevels[m] = juce::jmax (meterLevels[m] * meterFallPerTick, peak);
-
-        if (peak >= meterHolds[m])
-        {
-            meterHolds[m] = peak;
-            meterHoldTicks[m] = meterHoldTicksAfterPeak;
-        }
-        else if (meterHoldTicks[m] > 0)
-        {
-            --meterHoldTicks[m];
-        }
-        else
-        {
-            meterHolds[m] *= meterHoldFallPerTick;
-        }
-
-        if (peak >= meterClipLevel)
-            meterClipTicks[m] = meterClipTicksAfterPeak;
-        else if (meterClipTicks[m] > 0)
-            --meterClipTicks[m];
-    }
-
-    const auto mode = juce::roundToInt (audioProcessor.getValueTreeState().getRawParameterValue (ParameterIds::breadMode)->load());
-
-    linkButton.setToggleState (mode == 0, juce::dontSendNotification);
-    mirrorButton.setToggleState (mode == 1, juce::dontSendNotification);
-    freeButton.setToggleState (mode == 2, juce::dontSendNotification);
-
-    for (auto& knob : rightKnobs)
-    {
-        knob.setEnabled (mode == 2);
-        knob.setAlpha (mode == 2 ? 1.0f : 0.8f);
-    }
-
-    repaint();
+    auto& peaks = audioProcessor.getMeterPeaks();
+    inputMeter.takePeaks (MeterPeaks::take (peaks.inputLeft), MeterPeaks::take (peaks.inputRight));
+    outputMeter.takePeaks (MeterPeaks::take (peaks.outputLeft), MeterPeaks::take (peaks.outputRight));
 }

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "../PluginProcessor.h"
-#include "VortelinLookAndFeel.h"
 #include "../state/ParameterEdits.h"
+#include "BreadModeButtons.h"
+#include "LevelMeter.h"
+#include "TitledComboBox.h"
+#include "VortelinLookAndFeel.h"
 
 #include <array>
 #include <memory>
@@ -10,8 +13,8 @@
 /** The plug-in window: three plates of controls on the background picture, the recipe row, the
     finishing controls and the input and output meters.
 
-    Everything runs on the message thread. The controls follow the parameters through JUCE's
-    attachments; a 33 ms timer moves the meters and keeps the mode buttons in step with breadMode.
+    Everything runs on the message thread. The controls, the mode buttons among them, follow the
+    parameters through JUCE's attachments; a 33 ms timer hands the meters the processor's peaks.
 */
 class VortelinAudioProcessorEditor : public juce::AudioProcessorEditor,
                                      public juce::Timer
@@ -22,11 +25,8 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
-    /** One meter tick: takes the processor's peaks, moves the meters, follows breadMode, repaints. */
+    /** One meter tick: takes the processor's peaks and hands them to the meters. */
     void timerCallback() override;
-
-    /** A meter's level readout: "-inf dB" below 0.001, else the level in decibels to one decimal. */
-    static juce::String meterReadout (float gain);
 
     //==============================================================================
     // What the buttons and the recipe box do.
@@ -65,15 +65,16 @@ public:
     juce::Image backgroundImage;
     juce::Image logoImage;
 
-    juce::ComboBox breadOneTypeBox, breadTwoTypeBox, fillingTypeBox;
+    TitledComboBox breadOneTypeBox, breadTwoTypeBox, fillingTypeBox;
     std::array<juce::Slider, 3> leftKnobs, rightKnobs;
     std::array<juce::Slider, 4> fillKnobs;
     juce::Slider toastKnob, biteKnob, outputKnob;
     std::array<juce::Label, 3> leftKnobLabels, rightKnobLabels;
     std::array<juce::Label, 4> fillKnobLabels;
     juce::Label toastLabel, biteLabel, outputLabel;
-    juce::ComboBox presetBox;
-    juce::TextButton copyTwoToOneButton, linkButton, mirrorButton, freeButton, copyOneToTwoButton, swapButton;
+    TitledComboBox presetBox;
+    juce::TextButton copyTwoToOneButton, copyOneToTwoButton, swapButton;
+    BreadModeButtons modeButtons { audioProcessor.getValueTreeState(), rightKnobs };
     juce::TextButton diceButton;
     juce::TextButton previousPresetButton, nextPresetButton;
     juce::TextButton saveButton, loadButton;
@@ -89,14 +90,21 @@ public:
     std::unique_ptr<juce::FileChooser> fileChooser;
     int presetIndex = 0;
 
-    // Meter channels: 0 input left, 1 input right, 2 output left, 3 output right.
-    std::array<float, 4> meterLevels {}, meterHolds {};
-    std::array<int, 4> meterHoldTicks {}, meterClipTicks {};
+    LevelMeter inputMeter { "in" }, outputMeter { "out" };
 
 private:
+    void setUpTypeBoxes();
+    void setUpPlateKnobs();
+    void setUpFinishingKnobs();
+    void setUpButtons();
+    void setUpRecipeBox();
+    void setUpFocusOrder();
     void initialiseKnob (juce::Slider& knob, juce::Label& caption, const juce::String& text);
+    /** Sets the knobs' captions and accessible titles for the chosen types. */
     void updateControlNames();
-    void drawMeter (juce::Graphics& g, juce::Rectangle<float> area, int firstChannel, const juce::String& caption);
+    void paintCanvasTexts (juce::Graphics&);
+    /** A canvas rectangle at the window's size. */
+    juce::Rectangle<float> onCanvas (juce::Rectangle<float> canvasArea) const;
 
     /** The charcoal ground with the background picture stretched over it, drawn once per picture
         and pixel size, so the thirty repaints a second copy pixels instead of resampling the
