@@ -275,6 +275,53 @@ void VortelinAudioProcessorEditor::updateControlNames()
 }
 
 //==============================================================================
+std::vector<VortelinAudioProcessorEditor::CanvasPlace> VortelinAudioProcessorEditor::canvasLayout()
+{
+    std::vector<CanvasPlace> layout {
+        { &breadOneTypeBox, CanvasGeometry::breadOneTypeBox },
+        { &fillingTypeBox, CanvasGeometry::fillingTypeBox },
+        { &breadTwoTypeBox, CanvasGeometry::breadTwoTypeBox },
+    };
+
+    const auto addKnob = [&layout] (juce::Slider& knob, juce::Label& caption, int column)
+    {
+        layout.push_back ({ &knob, CanvasGeometry::plateKnob (column) });
+        layout.push_back ({ &caption, CanvasGeometry::plateKnobCaption (column) });
+    };
+
+    for (size_t i = 0; i < leftKnobs.size(); ++i)
+    {
+        addKnob (leftKnobs[i], leftKnobLabels[i], CanvasGeometry::breadOneKnobColumns[i]);
+        addKnob (rightKnobs[i], rightKnobLabels[i], CanvasGeometry::breadTwoKnobColumns[i]);
+    }
+
+    for (size_t i = 0; i < fillKnobs.size(); ++i)
+        addKnob (fillKnobs[i], fillKnobLabels[i], CanvasGeometry::fillingKnobColumns[i]);
+
+    layout.insert (layout.end(), {
+        { &copyTwoToOneButton, CanvasGeometry::copyTwoToOneButton },
+        { &modeButtons.linkButton, CanvasGeometry::linkButton },
+        { &modeButtons.mirrorButton, CanvasGeometry::mirrorButton },
+        { &modeButtons.freeButton, CanvasGeometry::freeButton },
+        { &copyOneToTwoButton, CanvasGeometry::copyOneToTwoButton },
+        { &swapButton, CanvasGeometry::swapButton },
+        { &diceButton, CanvasGeometry::diceButton },
+        { &previousPresetButton, CanvasGeometry::previousRecipeButton },
+        { &presetBox, CanvasGeometry::recipeBox },
+        { &nextPresetButton, CanvasGeometry::nextRecipeButton },
+        { &saveButton, CanvasGeometry::saveButton },
+        { &loadButton, CanvasGeometry::loadButton },
+        { &toastKnob, CanvasGeometry::toastKnob },
+        { &toastLabel, CanvasGeometry::toastCaption },
+        { &biteKnob, CanvasGeometry::biteKnob },
+        { &biteLabel, CanvasGeometry::biteCaption },
+        { &outputKnob, CanvasGeometry::outputBar },
+        { &outputLabel, CanvasGeometry::outputCaption },
+    });
+
+    return layout;
+}
+
 void VortelinAudioProcessorEditor::resized()
 {
     const auto sx = (float) getWidth() / (float) CanvasGeometry::width;
@@ -286,46 +333,10 @@ void VortelinAudioProcessorEditor::resized()
                          juce::roundToInt (sx * (float) box.getWidth()), juce::roundToInt (sy * (float) box.getHeight()));
     };
 
-    const auto placeKnob = [&place] (juce::Slider& knob, juce::Label& caption, int column)
-    {
-        place (knob, CanvasGeometry::plateKnob (column));
-        place (caption, CanvasGeometry::plateKnobCaption (column));
-    };
+    for (const auto& [child, box] : canvasLayout())
+        place (*child, box);
 
-    place (breadOneTypeBox, CanvasGeometry::breadOneTypeBox);
-    place (breadTwoTypeBox, CanvasGeometry::breadTwoTypeBox);
-    place (fillingTypeBox, CanvasGeometry::fillingTypeBox);
-
-    for (size_t i = 0; i < leftKnobs.size(); ++i)
-    {
-        placeKnob (leftKnobs[i], leftKnobLabels[i], CanvasGeometry::breadOneKnobColumns[i]);
-        placeKnob (rightKnobs[i], rightKnobLabels[i], CanvasGeometry::breadTwoKnobColumns[i]);
-    }
-
-    for (size_t i = 0; i < fillKnobs.size(); ++i)
-        placeKnob (fillKnobs[i], fillKnobLabels[i], CanvasGeometry::fillingKnobColumns[i]);
-
-    place (copyTwoToOneButton, CanvasGeometry::copyTwoToOneButton);
-    place (modeButtons.linkButton, CanvasGeometry::linkButton);
-    place (modeButtons.mirrorButton, CanvasGeometry::mirrorButton);
-    place (modeButtons.freeButton, CanvasGeometry::freeButton);
-    place (copyOneToTwoButton, CanvasGeometry::copyOneToTwoButton);
-    place (swapButton, CanvasGeometry::swapButton);
-
-    place (diceButton, CanvasGeometry::diceButton);
-    place (previousPresetButton, CanvasGeometry::previousRecipeButton);
-    place (presetBox, CanvasGeometry::recipeBox);
-    place (nextPresetButton, CanvasGeometry::nextRecipeButton);
-    place (saveButton, CanvasGeometry::saveButton);
-    place (loadButton, CanvasGeometry::loadButton);
-
-    place (toastKnob, CanvasGeometry::toastKnob);
-    place (toastLabel, CanvasGeometry::toastCaption);
-    place (biteKnob, CanvasGeometry::biteKnob);
-    place (biteLabel, CanvasGeometry::biteCaption);
-    place (outputKnob, CanvasGeometry::outputBar);
     outputKnob.setSliderStyle (juce::Slider::LinearHorizontal);
-    place (outputLabel, CanvasGeometry::outputCaption);
 
     for (auto* knob : { &toastKnob, &biteKnob, &outputKnob })
         knob->setTextBoxStyle (juce::Slider::TextBoxBelow, false, 64, 17);

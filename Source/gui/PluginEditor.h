@@ -9,6 +9,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 /** The plug-in window: three plates of controls on the background picture, the recipe row, the
     finishing controls and the input and output meters.
@@ -25,6 +26,16 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+
+    /** A control or caption with its place on the canvas. */
+    struct CanvasPlace
+    {
+        juce::Component* child;
+        juce::Rectangle<int> box;
+    };
+
+    /** Every control and caption with its place on the canvas, which resized() scales to the window. */
+    std::vector<CanvasPlace> canvasLayout();
     /** One meter tick: takes the processor's peaks and hands them to the meters. */
     void timerCallback() override;
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <set>
 #include <thread>
 
 namespace
@@ -17,56 +18,9 @@ namespace
 
     namespace Canvas = CanvasGeometry;
 
-    struct Placed
+    bool isCaption (const Editor::CanvasPlace& place)
     {
-        juce::Component* child;
-        juce::Rectangle<int> box;
-        bool isCaption;
-    };
-
-    /** Every control and caption of the window with its place on the canvas. */
-    std::vector<Placed> canvasLayout (Editor& e)
-    {
-        std::vector<Placed> layout {
-            { &e.breadOneTypeBox, Canvas::breadOneTypeBox, false },
-            { &e.breadTwoTypeBox, Canvas::breadTwoTypeBox, false },
-            { &e.fillingTypeBox, Canvas::fillingTypeBox, false },
-            { &e.copyTwoToOneButton, Canvas::copyTwoToOneButton, false },
-            { &e.modeButtons.linkButton, Canvas::linkButton, false },
-            { &e.modeButtons.mirrorButton, Canvas::mirrorButton, false },
-            { &e.modeButtons.freeButton, Canvas::freeButton, false },
-            { &e.copyOneToTwoButton, Canvas::copyOneToTwoButton, false },
-            { &e.swapButton, Canvas::swapButton, false },
-            { &e.diceButton, Canvas::diceButton, false },
-            { &e.previousPresetButton, Canvas::previousRecipeButton, false },
-            { &e.presetBox, Canvas::recipeBox, false },
-            { &e.nextPresetButton, Canvas::nextRecipeButton, false },
-            { &e.saveButton, Canvas::saveButton, false },
-            { &e.loadButton, Canvas::loadButton, false },
-            { &e.toastKnob, Canvas::toastKnob, false },
-            { &e.toastLabel, Canvas::toastCaption, true },
-            { &e.biteKnob, Canvas::biteKnob, false },
-            { &e.biteLabel, Canvas::biteCaption, true },
-            { &e.outputKnob, Canvas::outputBar, false },
-            { &e.outputLabel, Canvas::outputCaption, true },
-        };
-
-        const auto addKnob = [&layout] (juce::Slider& knob, juce::Label& caption, int column)
-        {
-            layout.push_back ({ &knob, Canvas::plateKnob (column), false });
-            layout.push_back ({ &caption, Canvas::plateKnobCaption (column), true });
-        };
-
-        for (size_t i = 0; i < 3; ++i)
-        {
-            addKnob (e.leftKnobs[i], e.leftKnobLabels[i], Canvas::breadOneKnobColumns[i]);
-            addKnob (e.rightKnobs[i], e.rightKnobLabels[i], Canvas::breadTwoKnobColumns[i]);
-        }
-
-        for (size_t i = 0; i < 4; ++i)
-            addKnob (e.fillKnobs[i], e.fillKnobLabels[i], Canvas::fillingKnobColumns[i]);
-
-        return layout;
+        return dynamic_cast<juce::Label*> (place.child) != nullptr;
     }
 
     /** The fifteen sliders with the parameters they are attached to. */
@@ -407,7 +361,7 @@ TEST_F (EditorTest, LayoutPutsEveryChildOnItsCanvasPlaceAtEverySize)
         const auto sx = (float) width / (float) Canvas::width;
         const auto sy = (float) height / (float) Canvas::height;
 
-        for (const auto& placed : canvasLayout (*editor))
+        for (const auto& placed : editor->canvasLayout())
         {
             const auto& box = placed.box;
             const juce::Rectangle<int> expected (juce::roundToInt (sx * (float) box.getX()), juce::roundToInt (sy * (float) box.getY()),
@@ -427,10 +381,25 @@ TEST_F (EditorTest, LayoutPutsEveryChildOnItsCanvasPlaceAtEverySize)
 TEST_F (EditorTest, EveryControlAndMeterLiesInsideTheCanvasAndNoTwoOverlap)
 {
     const auto canvas = juce::Rectangle<int> (Canvas::width, Canvas::height);
-    auto boxes = canvasLayout (*editor);
+    auto boxes = editor->canvasLayout();
 
-    for (const auto& meter : { Canvas::inputMeter, Canvas::outputMeter })
-        boxes.push_back ({ nullptr, meter.getSmallestIntegerContainer(), false });
+    // The layout places every child but the meters, which follow their own frames, and the
+    // resizing corner.
+    const std::set<juce::Component*> placedElsewhere { &editor->inputMeter, &editor->outputMeter, editor->resizableCorner.get() };
+
+    for (auto* child : editor->getChildren())
+    {
+        const auto placed = std::any_of (boxes.begin(), boxes.end(), [child] (const auto& p) { return p.child == child; });
+        EXPECT_NE (placed, placedElsewhere.count (child) == 1) << child->getName();
+    }
+
+    ASSERT_EQ (boxes.size(), (size_t) editor->getNumChildComponents() - placedElsewhere.size());
+
+    for (auto* meter : { &editor->inputMeter, &editor->outputMeter })
+    {
+        const auto frame = meter == &editor->inputMeter ? Canvas::inputMeter : Canvas::outputMeter;
+        boxes.push_back ({ meter, frame.getSmallestIntegerContainer() });
+    }
 
     for (size_t i = 0; i < boxes.size(); ++i)
     {
@@ -446,8 +415,8 @@ TEST_F (EditorTest, PlateCaptionsAndTitlesSitInsideTheArtworksCalmAreas)
     std::vector<juce::Rectangle<float>> texts { Canvas::breadOneTitle, Canvas::fillingTitle, Canvas::breadTwoTitle,
                                                 Canvas::fillingTypeBox.toFloat() };
 
-    for (const auto& placed : canvasLayout (*editor))
-        if (placed.isCaption && placed.box.getY() == Canvas::plateKnobCaption (0).getY())
+    for (const auto& placed : editor->canvasLayout())
+        if (isCaption (placed) && placed.box.getY() == Canvas::plateKnobCaption (0).getY())
             texts.push_back (placed.box.toFloat());
 
     ASSERT_EQ (texts.size(), 4u + 10u);

@@ -84,16 +84,14 @@ namespace CanvasGeometry
     inline const juce::Line<float> lowerRule { 60.0f, 640.0f, 1185.0f, 640.0f };
 
     //==============================================================================
-    /** The row of a plate's knob captions, from its first column to the end of its last. */
-    template <size_t numColumns>
-    Area captionRow (const std::array<int, numColumns>& columns)
-    {
-        return plateKnobCaption (columns.front()).getUnion (plateKnobCaption (columns.back())).toFloat();
-    }
+    // The artwork's calm areas, painted into the background picture: the texts the editor puts on
+    // the bread and on the jelly must stay inside them.
 
-    /** Where dark text sits on the bread: the artwork keeps the crumb calm under these. */
+    /** Where dark text sits on the bread: the plates' titles and their rows of knob captions. The
+        artwork keeps the crumb calm under these. */
     inline const std::array<Area, 4> breadCalmAreas {
-        breadOneTitle, breadTwoTitle, captionRow (breadOneKnobColumns), captionRow (breadTwoKnobColumns)
+        Area { 100.0f, 194.0f, 320.0f, 46.0f }, Area { 1248.0f, 194.0f, 320.0f, 46.0f },
+        Area { 62.0f, 477.0f, 398.0f, 30.0f },  Area { 1210.0f, 477.0f, 398.0f, 30.0f },
     };
 
     /** Where text sits on the jelly: the filling's title, its type display and its knob captions.
