@@ -1,12 +1,6 @@
 #include "PluginEditor.h"
 #include "../state/ParameterEdits.h"
 
-void VortelinAudioProcessorEditor::setBreadMode (int mode)
-{
-    if (juce::isPositiveAndBelow (mode, numBreadModes))
-        ::setBreadMode (audioProcessor.getValueTreeState(), (BreadMode) mode);
-}
-
 void VortelinAudioProcessorEditor::copyBreadTwoToOne()
 {
     copyBreadControls (audioProcessor.getValueTreeState(), breadTwoControlIds, breadOneControlIds);

@@ -45,10 +45,12 @@ void VortelinAudioProcessorEditor::paint (juce::Graphics& g)
 
     if (logoImage.isValid())
     {
-        const auto w = (float) logoImage.getWidth();
-        const auto h = (float) logoImage.getHeight();
-        const auto wordmark = logoImage.getClippedImage ({ juce::roundToInt (0.15f * w), juce::roundToInt (0.25f * h),
-                                                           juce::roundToInt (0.70f * w), juce::roundToInt (0.46f * h) });
+        // The wordmark's place in a picture of any size, in proportion to its place in the design.
+        const auto w = (float) logoImage.getWidth() / (float) CanvasGeometry::logoPictureWidth;
+        const auto h = (float) logoImage.getHeight() / (float) CanvasGeometry::logoPictureHeight;
+        const auto& cut = CanvasGeometry::logoWordmark;
+        const auto wordmark = logoImage.getClippedImage ({ juce::roundToInt (w * (float) cut.getX()), juce::roundToInt (h * (float) cut.getY()),
+                                                           juce::roundToInt (w * (float) cut.getWidth()), juce::roundToInt (h * (float) cut.getHeight()) });
         g.drawImage (wordmark, onCanvas (CanvasGeometry::logo), juce::RectanglePlacement::centred);
     }
 

@@ -36,14 +36,13 @@ public:
 
     /** Every control and caption with its place on the canvas, which resized() scales to the window. */
     std::vector<CanvasPlace> canvasLayout();
+
     /** One meter tick: takes the processor's peaks and hands them to the meters. */
     void timerCallback() override;
 
     //==============================================================================
     // What the buttons and the recipe box do.
 
-    /** Sets breadMode: 0 link, 1 mirror, 2 free. */
-    void setBreadMode (int mode);
     /** Copies the Bread 2 controls to Bread 1 and switches to free. */
     void copyBreadTwoToOne();
     /** Copies the Bread 1 controls to Bread 2 and switches to free. */
@@ -68,7 +67,8 @@ public:
 
     //==============================================================================
     // The order of these members matters: the look-and-feel outlives every component that uses
-    // it, and each attachment is destroyed before the control it is attached to. They are public
+    // it, each attachment is destroyed before the control it is attached to, and the mode buttons,
+    // which enable Bread 2's knobs, before those knobs. They are public
     // so the in-process tests can drive and inspect the window as a user would see it.
 
     VortelinAudioProcessor& audioProcessor;
@@ -118,8 +118,8 @@ private:
     juce::Rectangle<float> onCanvas (juce::Rectangle<float> canvasArea) const;
 
     /** The charcoal ground with the background picture stretched over it, drawn once per picture
-        and pixel size, so the thirty repaints a second copy pixels instead of resampling the
-        full-size picture. */
+        and pixel size, so the repaints behind the meters, thirty a second, copy pixels instead of
+        resampling the full-size picture. */
     struct BackgroundLayer
     {
         const juce::Image& get (const juce::Image& picture, int width, int height);

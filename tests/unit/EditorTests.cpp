@@ -683,20 +683,22 @@ TEST_F (EditorTest, LogoIsDrawnFromItsMiddlePartInsideItsCorner)
     editor->setSize (Canvas::width, Canvas::height);
     editor->backgroundImage = {};
 
-    // A logo that is white only inside its middle part (297, 198, 1388, 365).
-    juce::Image logo (juce::Image::RGB, 1983, 793, true);
+    // A logo that is white only inside its wordmark.
+    const auto wordmark = Canvas::logoWordmark;
+    juce::Image logo (juce::Image::RGB, Canvas::logoPictureWidth, Canvas::logoPictureHeight, true);
     {
         juce::Graphics g (logo);
         g.setColour (juce::Colours::white);
-        g.fillRect (297, 198, 1388, 365);
+        g.fillRect (wordmark);
     }
     editor->logoImage = logo;
 
     const auto image = paintedEditor();
 
-    // Centred in (70, 85, 248, 60) at one scale, 60 / 365, the middle part is about 228 x 60.
-    const auto drawnWidth = 1388.0f * 60.0f / 365.0f;
-    const auto left = 70.0f + (248.0f - drawnWidth) / 2.0f;
+    // Centred in the logo's corner (70, 85, 248, 60) at one scale, 60 / 365, the wordmark is about 228 x 60.
+    const auto corner = Canvas::logo;
+    const auto drawnWidth = (float) wordmark.getWidth() * corner.getHeight() / (float) wordmark.getHeight();
+    const auto left = corner.getX() + (corner.getWidth() - drawnWidth) / 2.0f;
 
     EXPECT_EQ (image.getPixelAt (194, 115), juce::Colours::white);
     EXPECT_EQ (image.getPixelAt (juce::roundToInt (left) + 2, 87), juce::Colours::white);

@@ -35,8 +35,8 @@ float meanLuminance (const juce::Image& image, juce::Rectangle<int> area)
 }
 }
 
-// The editor stretches the background over its whole canvas and cuts the logo's middle out by
-// proportions, so both pictures must decode at exactly their design sizes; neither is transparent.
+// The editor stretches the background over its whole canvas and cuts the logo's wordmark out in
+// proportion, so both pictures must decode at exactly their design sizes; neither is transparent.
 TEST (EmbeddedPictures, DecodeAtTheirDesignSizesWithoutAlpha)
 {
     struct Expected
@@ -45,7 +45,7 @@ TEST (EmbeddedPictures, DecodeAtTheirDesignSizesWithoutAlpha)
         int width, height;
     };
 
-    for (const auto& picture : { Expected { decodeBackground(), CanvasGeometry::width, CanvasGeometry::height }, Expected { decodeLogo(), 1983, 793 } })
+    for (const auto& picture : { Expected { decodeBackground(), CanvasGeometry::width, CanvasGeometry::height }, Expected { decodeLogo(), CanvasGeometry::logoPictureWidth, CanvasGeometry::logoPictureHeight } })
     {
         ASSERT_TRUE (picture.image.isValid());
         EXPECT_EQ (picture.image.getWidth(), picture.width);
@@ -54,12 +54,12 @@ TEST (EmbeddedPictures, DecodeAtTheirDesignSizesWithoutAlpha)
     }
 }
 
-// Only the middle of the logo is shown (x 15 % to 85 %, y 25 % to 71 %): the margins must be
-// near-black (darker than a 0x20 grey) and the light wordmark must be inside the cut-out.
+// Only the logo's wordmark is shown: the margins around it must be near-black (darker than a 0x20
+// grey) and the light wordmark must be inside the cut-out.
 TEST (EmbeddedPictures, LogoKeepsEverythingInsideTheCutOut)
 {
     const auto logo = decodeLogo();
-    const juce::Rectangle<int> cutOut (297, 198, 1388, 365);
+    const auto cutOut = CanvasGeometry::logoWordmark;
     float brightestOutside = 0.0f, brightestInside = 0.0f;
 
     for (int y = 0; y < logo.getHeight(); ++y)

@@ -1,6 +1,7 @@
 #include "Artwork.h"
 #include "ArtworkRaster.h"
 
+#include <CanvasGeometry.h>
 #include <Palette.h>
 
 #include <algorithm>
@@ -11,12 +12,12 @@ namespace artwork
 {
 namespace
 {
-constexpr int logoWidth = 1983;
-constexpr int logoHeight = 793;
+constexpr int logoWidth = CanvasGeometry::logoPictureWidth;
+constexpr int logoHeight = CanvasGeometry::logoPictureHeight;
 
-// The editor shows only the middle of the picture (x 15 % to 85 %, y 25 % to 71 %); everything
-// that matters stays well inside it.
-const juce::Rectangle<float> visibleArea { 297.0f, 198.0f, 1388.0f, 365.0f };
+// The editor shows only the wordmark in the middle of the picture; everything that matters stays
+// well inside it.
+const juce::Rectangle<float> visibleArea = CanvasGeometry::logoWordmark.toFloat();
 
 const Rgb ground = rgb (0x0c0b0a);
 const Rgb cream = rgb (Palette::cream.getARGB());

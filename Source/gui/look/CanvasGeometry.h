@@ -70,6 +70,10 @@ namespace CanvasGeometry
 
     inline const Area logo { 70.0f, 85.0f, 248.0f, 60.0f };
 
+    /** The logo picture's own size, and its wordmark: the only part of it the window shows. */
+    constexpr int logoPictureWidth = 1983, logoPictureHeight = 793;
+    inline const Box logoWordmark { 297, 198, 1388, 365 };
+
     inline const Area titleText         { 560.0f, 83.0f, 560.0f, 56.0f };
     inline const Area sloganText        { 1260.0f, 96.0f, 350.0f, 30.0f };
     inline const Area breadOneTitle     { 100.0f, 194.0f, 320.0f, 46.0f };
