@@ -76,15 +76,15 @@ void VortelinAudioProcessorEditor::setUpTypeBoxes()
     breadTwoTypeBox.setTitle ("Bread type");
     fillingTypeBox.setTitle ("Filling type");
 
-    for (auto* box : { &breadTwoTypeBox, &breadOneTypeBox, &fillingTypeBox })
+    for (auto* box : { &breadOneTypeBox, &fillingTypeBox, &breadTwoTypeBox })
     {
         box->setJustificationType (juce::Justification::centred);
         addAndMakeVisible (*box);
     }
 
-    breadTwoTypeAttachment = std::make_unique<ComboBoxAttachment> (tree, ParameterIds::breadType, breadTwoTypeBox);
     breadOneTypeAttachment = std::make_unique<ComboBoxAttachment> (tree, ParameterIds::breadType, breadOneTypeBox);
     fillingTypeAttachment = std::make_unique<ComboBoxAttachment> (tree, ParameterIds::fillingType, fillingTypeBox);
+    breadTwoTypeAttachment = std::make_unique<ComboBoxAttachment> (tree, ParameterIds::breadType, breadTwoTypeBox);
 }
 
 void VortelinAudioProcessorEditor::setUpPlateKnobs()
@@ -238,7 +238,7 @@ void VortelinAudioProcessorEditor::setUpFocusOrder()
 void VortelinAudioProcessorEditor::initialiseKnob (juce::Slider& knob, juce::Label& caption, const juce::String& text)
 {
     knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-    knob.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 62, 17);
+    knob.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 62, CanvasGeometry::knobTextBoxHeight);
     knob.setDoubleClickReturnValue (true, 0.5);
     knob.setNumDecimalPlacesToDisplay (2);
     // Reached with the tab key, a knob moves with the arrow keys; a click leaves the keyboard to the host.
@@ -339,7 +339,7 @@ void VortelinAudioProcessorEditor::resized()
     outputKnob.setSliderStyle (juce::Slider::LinearHorizontal);
 
     for (auto* knob : { &toastKnob, &biteKnob, &outputKnob })
-        knob->setTextBoxStyle (juce::Slider::TextBoxBelow, false, 64, 17);
+        knob->setTextBoxStyle (juce::Slider::TextBoxBelow, false, 64, CanvasGeometry::knobTextBoxHeight);
 
     outputKnob.setTextBoxStyle (juce::Slider::TextBoxRight, false, 68, 22);
 

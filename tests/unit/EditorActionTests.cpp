@@ -71,9 +71,10 @@ namespace
 //==============================================================================
 TEST_F (EditorActionTest, ModeButtonsSetTheModeInOneGestureAndShowOnlyThatModeAtOnce)
 {
+    auto& modes = editor->modeButtons;
     const std::pair<juce::TextButton*, int> buttons[] {
-        { &editor->modeButtons.mirrorButton, mirrorMode }, { &editor->modeButtons.freeButton, freeMode }, { &editor->modeButtons.linkButton, linkMode },
-        { &editor->modeButtons.linkButton, linkMode },     { &editor->modeButtons.mirrorButton, mirrorMode }, { &editor->modeButtons.mirrorButton, mirrorMode },
+        { &modes.mirrorButton, mirrorMode }, { &modes.freeButton, freeMode },     { &modes.linkButton, linkMode },
+        { &modes.linkButton, linkMode },     { &modes.mirrorButton, mirrorMode }, { &modes.mirrorButton, mirrorMode },
     };
 
     for (const auto& [button, expectedMode] : buttons)
@@ -84,9 +85,9 @@ TEST_F (EditorActionTest, ModeButtonsSetTheModeInOneGestureAndShowOnlyThatModeAt
         EXPECT_EQ (recorder.events(), ParameterRecorder::gestureOn ("breadMode"));
 
         // A click on the mode already on leaves it lit.
-        EXPECT_EQ (editor->modeButtons.linkButton.getToggleState(), expectedMode == linkMode);
-        EXPECT_EQ (editor->modeButtons.mirrorButton.getToggleState(), expectedMode == mirrorMode);
-        EXPECT_EQ (editor->modeButtons.freeButton.getToggleState(), expectedMode == freeMode);
+        EXPECT_EQ (modes.linkButton.getToggleState(), expectedMode == linkMode);
+        EXPECT_EQ (modes.mirrorButton.getToggleState(), expectedMode == mirrorMode);
+        EXPECT_EQ (modes.freeButton.getToggleState(), expectedMode == freeMode);
     }
 }
 

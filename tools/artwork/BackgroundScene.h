@@ -108,7 +108,8 @@ struct Seat
     float radius;
 };
 
-inline const Seat knobSeats[] = { { { 1029.0f, 699.5f }, 55.0f }, { { 1203.0f, 684.5f }, 70.0f } };
+inline const Seat knobSeats[] = { { CanvasGeometry::dialCentre (CanvasGeometry::toastKnob), 55.0f },
+                                  { CanvasGeometry::dialCentre (CanvasGeometry::biteKnob), 70.0f } };
 constexpr float seatDepth = 1.5f;
 
 inline float roundedEdgeProfile (float distanceInside, float width) noexcept

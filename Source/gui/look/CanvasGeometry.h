@@ -55,6 +55,15 @@ namespace CanvasGeometry
     //==============================================================================
     // The finishing controls and the meters.
 
+    /** A rotary knob's value box under its dial. */
+    constexpr int knobTextBoxHeight = 17;
+
+    /** Where a rotary knob's dial turns: the middle of the knob above its value box. */
+    inline juce::Point<float> dialCentre (Box knob)
+    {
+        return { knob.toFloat().getCentreX(), (float) knob.getY() + (float) (knob.getHeight() - knobTextBoxHeight) / 2.0f };
+    }
+
     inline const Box toastKnob     { 973, 650, 112, 116 };
     inline const Box toastCaption  { 973, 772, 112, 28 };
     inline const Box biteKnob      { 1127, 620, 152, 146 };
