@@ -1,5 +1,5 @@
 #include "PluginProcessor.h"
-#include "PluginEditor.h"
+#include "gui/PluginEditor.h"
 #include "state/ParameterEdits.h"
 #include "state/StateReading.h"
 

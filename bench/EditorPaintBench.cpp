@@ -1,10 +1,10 @@
 #include <benchmark/benchmark.h>
 
-#include "PluginEditor.h"
+#include "gui/PluginEditor.h"
 
-// The editor repaints itself completely about thirty times a second on the host's message thread.
-// These measure one frame at the opening size and at the largest size: the editor's own paint
-// (background, logo, titles, meters) and the whole window with every control.
+// The meters repaint themselves about thirty times a second on the host's message thread, over the
+// canvas behind them. These measure one frame at the opening size and at the largest size: the
+// editor's own paint (background, logo, titles) and the whole window with every control and meter.
 
 namespace
 {
@@ -14,8 +14,18 @@ namespace
         PaintedEditor (int width, int height)
         {
             editor.setSize (width, height);
-            editor.meterLevels = { 0.5f, 0.7f, 0.3f, 0.9f };
-            editor.meterHolds = { 0.6f, 0.8f, 0.4f, 1.0f };
+            const std::pair<LevelMeter*, std::array<float, 4>> meters[] {
+                { &editor.inputMeter, { 0.5f, 0.7f, 0.6f, 0.8f } },
+                { &editor.outputMeter, { 0.3f, 0.9f, 0.4f, 1.0f } },
+            };
+
+            for (const auto& [meter, levelsThenHolds] : meters)
+            {
+                meter->channels[0].level = levelsThenHolds[0];
+                meter->channels[1].level = levelsThenHolds[1];
+                meter->channels[0].hold = levelsThenHolds[2];
+                meter->channels[1].hold = levelsThenHolds[3];
+            }
         }
 
         VortelinAudioProcessor processor;

@@ -1,4 +1,4 @@
-#include "../PluginEditor.h"
+#include "PluginEditor.h"
 #include "../state/RecipeFiles.h"
 
 namespace

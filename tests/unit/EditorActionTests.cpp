@@ -69,31 +69,25 @@ namespace
 }
 
 //==============================================================================
-TEST_F (EditorActionTest, ModeButtonsSetTheModeInOneGestureAndTheTickShowsOnlyThatMode)
+TEST_F (EditorActionTest, ModeButtonsSetTheModeInOneGestureAndShowOnlyThatModeAtOnce)
 {
+    auto& modes = editor->modeButtons;
     const std::pair<juce::TextButton*, int> buttons[] {
-        { &editor->mirrorButton, mirrorMode }, { &editor->freeButton, freeMode }, { &editor->linkButton, linkMode },
-        { &editor->linkButton, linkMode },     { &editor->mirrorButton, mirrorMode }, { &editor->mirrorButton, mirrorMode },
+        { &modes.mirrorButton, mirrorMode }, { &modes.freeButton, freeMode },     { &modes.linkButton, linkMode },
+        { &modes.linkButton, linkMode },     { &modes.mirrorButton, mirrorMode }, { &modes.mirrorButton, mirrorMode },
     };
-
-    tick();
 
     for (const auto& [button, expectedMode] : buttons)
     {
-        const auto wasOn = button->getToggleState();
-
         ParameterRecorder recorder (processor);
         click (*button);
         EXPECT_EQ (mode(), expectedMode);
         EXPECT_EQ (recorder.events(), ParameterRecorder::gestureOn ("breadMode"));
 
-        // Clicking toggles the button itself; a click on the mode already on switches it off until the tick.
-        EXPECT_NE (button->getToggleState(), wasOn);
-
-        tick();
-        EXPECT_EQ (editor->linkButton.getToggleState(), expectedMode == linkMode);
-        EXPECT_EQ (editor->mirrorButton.getToggleState(), expectedMode == mirrorMode);
-        EXPECT_EQ (editor->freeButton.getToggleState(), expectedMode == freeMode);
+        // A click on the mode already on leaves it lit.
+        EXPECT_EQ (modes.linkButton.getToggleState(), expectedMode == linkMode);
+        EXPECT_EQ (modes.mirrorButton.getToggleState(), expectedMode == mirrorMode);
+        EXPECT_EQ (modes.freeButton.getToggleState(), expectedMode == freeMode);
     }
 }
 
@@ -104,8 +98,7 @@ TEST_F (EditorActionTest, LinkKeepsEveryBreadValueAndDimsBreadTwoUntilFree)
     auto expected = allPlainValues();
     expected[modeIndex] = (float) linkMode;
 
-    click (editor->linkButton);
-    tick();
+    click (editor->modeButtons.linkButton);
     EXPECT_EQ (allPlainValues(), expected);
 
     for (size_t i = 0; i < 3; ++i)
@@ -116,8 +109,7 @@ TEST_F (EditorActionTest, LinkKeepsEveryBreadValueAndDimsBreadTwoUntilFree)
         EXPECT_TRUE (editor->leftKnobs[i].isEnabled());
     }
 
-    click (editor->freeButton);
-    tick();
+    click (editor->modeButtons.freeButton);
 
     for (auto& knob : editor->rightKnobs)
     {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "PluginEditor.h"
+#include "gui/PluginEditor.h"
 
 #include <memory>
 #include <vector>
@@ -39,12 +39,22 @@ protected:
             editor->timerCallback();
     }
 
-    /** What one call of the editor's own paint draws, at its current size. */
+    /** What the editor's own paint and its two meters draw, at its current size: the canvas
+        without the controls. */
     juce::Image paintedEditor()
     {
         juce::Image image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
         juce::Graphics g (image);
         editor->paint (g);
+
+        for (auto* meter : { &editor->inputMeter, &editor->outputMeter })
+        {
+            const juce::Graphics::ScopedSaveState saved (g);
+            g.reduceClipRegion (meter->getBounds());
+            g.setOrigin (meter->getPosition());
+            meter->paint (g);
+        }
+
         return image;
     }
 

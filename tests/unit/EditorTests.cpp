@@ -1,7 +1,14 @@
 #include "EditorFixture.h"
 #include "ParameterRecorder.h"
+#include "PendingMessages.h"
 
+#include <CanvasGeometry.h>
+
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <set>
+#include <thread>
 
 namespace
 {
@@ -9,52 +16,11 @@ namespace
 
     using EditorTest = EditorFixture;
 
-    /** Every child of the window with its place on the 1672 x 941 design grid. */
-    std::vector<std::pair<juce::Component*, juce::Rectangle<int>>> gridLayout (Editor& e)
+    namespace Canvas = CanvasGeometry;
+
+    bool isCaption (const Editor::CanvasPlace& place)
     {
-        std::vector<std::pair<juce::Component*, juce::Rectangle<int>>> layout {
-            { &e.breadOneTypeBox, { 116, 252, 294, 58 } },
-            { &e.breadTwoTypeBox, { 1264, 252, 294, 58 } },
-            { &e.fillingTypeBox, { 677, 252, 318, 58 } },
-            { &e.copyTwoToOneButton, { 548, 570, 118, 30 } },
-            { &e.linkButton, { 674, 570, 74, 30 } },
-            { &e.mirrorButton, { 756, 570, 88, 30 } },
-            { &e.freeButton, { 852, 570, 70, 30 } },
-            { &e.copyOneToTwoButton, { 930, 570, 118, 30 } },
-            { &e.swapButton, { 1056, 570, 78, 30 } },
-            { &e.diceButton, { 415, 675, 62, 62 } },
-            { &e.previousPresetButton, { 515, 677, 40, 52 } },
-            { &e.presetBox, { 561, 677, 315, 52 } },
-            { &e.nextPresetButton, { 882, 677, 40, 52 } },
-            { &e.saveButton, { 606, 750, 100, 30 } },
-            { &e.loadButton, { 742, 750, 100, 30 } },
-            { &e.toastKnob, { 973, 650, 112, 116 } },
-            { &e.toastLabel, { 973, 772, 112, 28 } },
-            { &e.biteKnob, { 1127, 620, 152, 146 } },
-            { &e.biteLabel, { 1148, 772, 110, 28 } },
-            { &e.outputKnob, { 1425, 772, 203, 30 } },
-            { &e.outputLabel, { 1328, 772, 88, 30 } },
-        };
-
-        const int leftColumns[] { 62, 201, 340 }, rightColumns[] { 1210, 1349, 1488 };
-        const int fillColumns[] { 557, 704, 851, 998 };
-
-        const auto addKnob = [&layout] (juce::Slider& knob, juce::Label& caption, int x)
-        {
-            layout.push_back ({ &knob, { x, 340, 120, 132 } });
-            layout.push_back ({ &caption, { x, 477, 120, 30 } });
-        };
-
-        for (size_t i = 0; i < 3; ++i)
-        {
-            addKnob (e.leftKnobs[i], e.leftKnobLabels[i], leftColumns[i]);
-            addKnob (e.rightKnobs[i], e.rightKnobLabels[i], rightColumns[i]);
-        }
-
-        for (size_t i = 0; i < 4; ++i)
-            addKnob (e.fillKnobs[i], e.fillKnobLabels[i], fillColumns[i]);
-
-        return layout;
+        return dynamic_cast<juce::Label*> (place.child) != nullptr;
     }
 
     /** The fifteen sliders with the parameters they are attached to. */
@@ -98,18 +64,18 @@ namespace
 //==============================================================================
 TEST_F (EditorTest, OpensAtItsDefaultSizeAndResizesOnlyWithinItsLimitsAtTheFixedAspectRatio)
 {
-    EXPECT_EQ (editor->getWidth(), 1254);
-    EXPECT_EQ (editor->getHeight(), 706);
+    EXPECT_EQ (editor->getWidth(), Canvas::openingWidth);
+    EXPECT_EQ (editor->getHeight(), Canvas::openingHeight);
     EXPECT_TRUE (editor->isResizable());
     EXPECT_NE (editor->resizableCorner, nullptr);
 
     auto* constrainer = editor->getConstrainer();
     ASSERT_NE (constrainer, nullptr);
-    EXPECT_EQ (constrainer->getMinimumWidth(), 1170);
-    EXPECT_EQ (constrainer->getMinimumHeight(), 658);
-    EXPECT_EQ (constrainer->getMaximumWidth(), 1672);
-    EXPECT_EQ (constrainer->getMaximumHeight(), 941);
-    EXPECT_DOUBLE_EQ (constrainer->getFixedAspectRatio(), 1672.0 / 941.0);
+    EXPECT_EQ (constrainer->getMinimumWidth(), Canvas::minimumWidth);
+    EXPECT_EQ (constrainer->getMinimumHeight(), Canvas::minimumHeight);
+    EXPECT_EQ (constrainer->getMaximumWidth(), Canvas::width);
+    EXPECT_EQ (constrainer->getMaximumHeight(), Canvas::height);
+    EXPECT_DOUBLE_EQ (constrainer->getFixedAspectRatio(), (double) Canvas::width / Canvas::height);
 
     const juce::Rectangle<int> screen (0, 0, 4000, 4000);
     const struct { int width, height; } requests[] { { 3000, 2000 }, { 500, 300 }, { 1400, 700 } };
@@ -119,12 +85,12 @@ TEST_F (EditorTest, OpensAtItsDefaultSizeAndResizesOnlyWithinItsLimitsAtTheFixed
         auto bounds = juce::Rectangle<int> (request.width, request.height);
         constrainer->checkBounds (bounds, editor->getBounds(), screen, false, false, true, true);
 
-        EXPECT_GE (bounds.getWidth(), 1170);
-        EXPECT_LE (bounds.getWidth(), 1672);
-        EXPECT_GE (bounds.getHeight(), 658);
-        EXPECT_LE (bounds.getHeight(), 941);
+        EXPECT_GE (bounds.getWidth(), Canvas::minimumWidth);
+        EXPECT_LE (bounds.getWidth(), Canvas::width);
+        EXPECT_GE (bounds.getHeight(), Canvas::minimumHeight);
+        EXPECT_LE (bounds.getHeight(), Canvas::height);
         // Whole pixels: the ratio holds to within one pixel of the height.
-        EXPECT_NEAR (bounds.getWidth() * 941.0 / 1672.0, bounds.getHeight(), 1.0)
+        EXPECT_NEAR (bounds.getWidth() * (double) Canvas::height / Canvas::width, bounds.getHeight(), 1.0)
             << request.width << " x " << request.height;
     }
 
@@ -185,9 +151,9 @@ TEST_F (EditorTest, ButtonsCarryTheirTextsTooltipsAndToggling)
 {
     const struct { juce::TextButton* button; const char* text; const char* tooltip; bool toggles; } buttons[] {
         { &editor->copyTwoToOneButton, "copy 2 > 1", "Copy Bread 2 settings to Bread 1, then switch to Free mode", false },
-        { &editor->linkButton, "link", "Bread 2 follows Bread 1 exactly", true },
-        { &editor->mirrorButton, "mirror", "Bread 2 mirrors Bread 1", true },
-        { &editor->freeButton, "free", "Adjust both Bread sections independently", true },
+        { &editor->modeButtons.linkButton, "link", "Bread 2 follows Bread 1 exactly", true },
+        { &editor->modeButtons.mirrorButton, "mirror", "Bread 2 mirrors Bread 1", true },
+        { &editor->modeButtons.freeButton, "free", "Adjust both Bread sections independently", true },
         { &editor->copyOneToTwoButton, "copy 1 > 2", "Copy Bread 1 settings to Bread 2, then switch to Free mode", false },
         { &editor->swapButton, "swap", "Swap Bread 1 and Bread 2 settings, then switch to Free mode", false },
         { &editor->diceButton, "", "Randomise recipe", false },
@@ -223,7 +189,7 @@ TEST_F (EditorTest, ButtonsRunTheirActions)
     EXPECT_EQ (editor->presetBox.getText(), "inside out");
 
     click (editor->previousPresetButton);
-    click (editor->freeButton);
+    click (editor->modeButtons.freeButton);
     EXPECT_EQ (editor->presetIndex, 1);
     EXPECT_EQ (juce::roundToInt (plainValue ("breadMode")), 2);
 }
@@ -336,6 +302,9 @@ TEST_F (EditorTest, CaptionsHaveTheirColoursAndTheBreadKnobsTheirLightTextBoxes)
 
 TEST_F (EditorTest, DoubleClickReturnsKnobsToTheMiddleAndTheOutputToZeroDecibelsInOneGesture)
 {
+    // Bread 2's knobs take the mouse only in free mode.
+    setPlainValue ("breadMode", 2.0f);
+
     for (const auto& [slider, id] : attachedSliders (*editor))
     {
         const auto home = id == "output" ? 0.0 : 0.5;
@@ -380,35 +349,87 @@ TEST_F (EditorTest, KnobsAreRotaryWithEditableTextBoxesAndTheOutputIsAHorizontal
 }
 
 //==============================================================================
-TEST_F (EditorTest, LayoutPutsEveryChildOnItsGridPlaceAtEverySize)
+TEST_F (EditorTest, LayoutPutsEveryChildOnItsCanvasPlaceAtEverySize)
 {
-    editor->setSize (1672, 941);
-
-    for (const auto& [child, grid] : gridLayout (*editor))
-        EXPECT_EQ (child->getBounds(), grid) << child->getName() << " " << grid.toString();
-
-    // Smaller sizes scale each grid value on its own and round halves to even.
-    for (const auto& [width, height] : { std::pair { 1254, 706 }, std::pair { 1170, 658 } })
+    // At the canvas size one canvas unit is one pixel; smaller sizes scale each value on its own
+    // and round halves to even.
+    for (const auto& [width, height] : { std::pair { Canvas::width, Canvas::height },
+                                         std::pair { Canvas::openingWidth, Canvas::openingHeight },
+                                         std::pair { Canvas::minimumWidth, Canvas::minimumHeight } })
     {
         editor->setSize (width, height);
-        const auto sx = (float) width / 1672.0f;
-        const auto sy = (float) height / 941.0f;
+        const auto sx = (float) width / (float) Canvas::width;
+        const auto sy = (float) height / (float) Canvas::height;
 
-        for (const auto& [child, grid] : gridLayout (*editor))
+        for (const auto& placed : editor->canvasLayout())
         {
-            const juce::Rectangle<int> expected (juce::roundToInt (sx * (float) grid.getX()),
-                                                 juce::roundToInt (sy * (float) grid.getY()),
-                                                 juce::roundToInt (sx * (float) grid.getWidth()),
-                                                 juce::roundToInt (sy * (float) grid.getHeight()));
-            EXPECT_EQ (child->getBounds(), expected) << width << " x " << height << ": " << grid.toString();
+            const auto& box = placed.box;
+            const juce::Rectangle<int> expected (juce::roundToInt (sx * (float) box.getX()), juce::roundToInt (sy * (float) box.getY()),
+                                                 juce::roundToInt (sx * (float) box.getWidth()), juce::roundToInt (sy * (float) box.getHeight()));
+            EXPECT_EQ (placed.child->getBounds(), expected) << width << " x " << height << ": " << box.toString();
         }
     }
 
-    editor->setSize (1254, 706);
+    // Two hand-worked places: 116 x 0.75 = 87, 252 x 706 / 941 = 189.06; 561 x 1170 / 1672 = 392.57.
+    editor->setSize (Canvas::openingWidth, Canvas::openingHeight);
     EXPECT_EQ (editor->breadOneTypeBox.getBounds(), juce::Rectangle<int> (87, 189, 220, 44));
 
-    editor->setSize (1170, 658);
+    editor->setSize (Canvas::minimumWidth, Canvas::minimumHeight);
     EXPECT_EQ (editor->presetBox.getBounds(), juce::Rectangle<int> (393, 473, 220, 36));
+}
+
+TEST_F (EditorTest, EveryControlAndMeterLiesInsideTheCanvasAndNoTwoOverlap)
+{
+    const auto canvas = juce::Rectangle<int> (Canvas::width, Canvas::height);
+    auto boxes = editor->canvasLayout();
+
+    // The layout places every child but the meters, which follow their own frames, and the
+    // resizing corner.
+    const std::set<juce::Component*> placedElsewhere { &editor->inputMeter, &editor->outputMeter, editor->resizableCorner.get() };
+
+    for (auto* child : editor->getChildren())
+    {
+        const auto placed = std::any_of (boxes.begin(), boxes.end(), [child] (const auto& p) { return p.child == child; });
+        EXPECT_NE (placed, placedElsewhere.count (child) == 1) << child->getName();
+    }
+
+    ASSERT_EQ (boxes.size(), (size_t) editor->getNumChildComponents() - placedElsewhere.size());
+
+    for (auto* meter : { &editor->inputMeter, &editor->outputMeter })
+    {
+        const auto frame = meter == &editor->inputMeter ? Canvas::inputMeter : Canvas::outputMeter;
+        boxes.push_back ({ meter, frame.getSmallestIntegerContainer() });
+    }
+
+    for (size_t i = 0; i < boxes.size(); ++i)
+    {
+        EXPECT_TRUE (canvas.contains (boxes[i].box)) << boxes[i].box.toString();
+
+        for (size_t j = i + 1; j < boxes.size(); ++j)
+            EXPECT_FALSE (boxes[i].box.intersects (boxes[j].box)) << boxes[i].box.toString() << " and " << boxes[j].box.toString();
+    }
+}
+
+TEST_F (EditorTest, PlateCaptionsAndTitlesSitInsideTheArtworksCalmAreas)
+{
+    std::vector<juce::Rectangle<float>> texts { Canvas::breadOneTitle, Canvas::fillingTitle, Canvas::breadTwoTitle,
+                                                Canvas::fillingTypeBox.toFloat() };
+
+    for (const auto& placed : editor->canvasLayout())
+        if (isCaption (placed) && placed.box.getY() == Canvas::plateKnobCaption (0).getY())
+            texts.push_back (placed.box.toFloat());
+
+    ASSERT_EQ (texts.size(), 4u + 10u);
+
+    const auto insideACalmArea = [] (juce::Rectangle<float> text)
+    {
+        const auto contains = [text] (const auto& area) { return area.contains (text); };
+        return std::any_of (Canvas::breadCalmAreas.begin(), Canvas::breadCalmAreas.end(), contains)
+            || std::any_of (Canvas::jellyCalmAreas.begin(), Canvas::jellyCalmAreas.end(), contains);
+    };
+
+    for (const auto& text : texts)
+        EXPECT_TRUE (insideACalmArea (text)) << text.toString();
 }
 
 //==============================================================================
@@ -416,77 +437,77 @@ TEST_F (EditorTest, MetersRiseAtOnceAndFallByTheirFactorPerTick)
 {
     processor.getMeterPeaks().outputLeft.store (1.0f);
     tick();
-    EXPECT_FLOAT_EQ (editor->meterLevels[2], 1.0f);
+    EXPECT_FLOAT_EQ (editor->outputMeter.channels[0].level, 1.0f);
     EXPECT_EQ (processor.getMeterPeaks().outputLeft.load(), 0.0f);   // taken, not left for the next tick
 
     for (int n = 1; n <= 30; ++n)
     {
         tick();
-        EXPECT_NEAR (editor->meterLevels[2], std::pow (0.86f, (float) n), 1.0e-6f) << n;
+        EXPECT_NEAR (editor->outputMeter.channels[0].level, std::pow (0.86f, (float) n), 1.0e-6f) << n;
     }
 
     // Only the channel that had the peak moved.
-    EXPECT_EQ (editor->meterLevels[0], 0.0f);
-    EXPECT_EQ (editor->meterLevels[1], 0.0f);
-    EXPECT_EQ (editor->meterLevels[3], 0.0f);
+    EXPECT_EQ (editor->inputMeter.channels[0].level, 0.0f);
+    EXPECT_EQ (editor->inputMeter.channels[1].level, 0.0f);
+    EXPECT_EQ (editor->outputMeter.channels[1].level, 0.0f);
 
     // A new peak above the falling level takes over at once.
     processor.getMeterPeaks().outputLeft.store (0.4f);
     tick();
-    EXPECT_FLOAT_EQ (editor->meterLevels[2], 0.4f);
+    EXPECT_FLOAT_EQ (editor->outputMeter.channels[0].level, 0.4f);
 }
 
 TEST_F (EditorTest, PeakHoldStaysThirtySixTicksThenFallsAndClipLastsFortyFiveTicks)
 {
     processor.getMeterPeaks().inputRight.store (1.0f);
     tick();
-    EXPECT_FLOAT_EQ (editor->meterHolds[1], 1.0f);
-    EXPECT_EQ (editor->meterHoldTicks[1], 36);
-    EXPECT_EQ (editor->meterClipTicks[1], 45);
+    EXPECT_FLOAT_EQ (editor->inputMeter.channels[1].hold, 1.0f);
+    EXPECT_EQ (editor->inputMeter.channels[1].holdTicks, 36);
+    EXPECT_EQ (editor->inputMeter.channels[1].clipTicks, 45);
 
     for (int n = 1; n <= 36; ++n)
     {
         tick();
-        EXPECT_FLOAT_EQ (editor->meterHolds[1], 1.0f) << n;
-        EXPECT_EQ (editor->meterClipTicks[1], 45 - n) << n;
+        EXPECT_FLOAT_EQ (editor->inputMeter.channels[1].hold, 1.0f) << n;
+        EXPECT_EQ (editor->inputMeter.channels[1].clipTicks, 45 - n) << n;
     }
 
     for (int n = 1; n <= 9; ++n)
     {
         tick();
-        EXPECT_NEAR (editor->meterHolds[1], std::pow (0.94f, (float) n), 1.0e-6f) << n;
+        EXPECT_NEAR (editor->inputMeter.channels[1].hold, std::pow (0.94f, (float) n), 1.0e-6f) << n;
     }
 
-    EXPECT_EQ (editor->meterClipTicks[1], 0);
+    EXPECT_EQ (editor->inputMeter.channels[1].clipTicks, 0);
     tick();
-    EXPECT_EQ (editor->meterClipTicks[1], 0);
+    EXPECT_EQ (editor->inputMeter.channels[1].clipTicks, 0);
 }
 
 TEST_F (EditorTest, ClipStartsAtTheThresholdAndAnEqualPeakRearmsTheHold)
 {
     processor.getMeterPeaks().inputLeft.store (0.998f);
     tick();
-    EXPECT_EQ (editor->meterClipTicks[0], 0);
+    EXPECT_EQ (editor->inputMeter.channels[0].clipTicks, 0);
 
     processor.getMeterPeaks().inputLeft.store (0.999f);
     tick();
-    EXPECT_EQ (editor->meterClipTicks[0], 45);
+    EXPECT_EQ (editor->inputMeter.channels[0].clipTicks, 45);
 
     tick (10);
-    EXPECT_EQ (editor->meterHoldTicks[0], 26);
+    EXPECT_EQ (editor->inputMeter.channels[0].holdTicks, 26);
     processor.getMeterPeaks().inputLeft.store (0.999f);
     tick();
-    EXPECT_EQ (editor->meterHoldTicks[0], 36);
+    EXPECT_EQ (editor->inputMeter.channels[0].holdTicks, 36);
 }
 
 TEST_F (EditorTest, MeterReadoutShowsDecibelsToOneDecimalOrMinusInfinity)
 {
-    EXPECT_EQ (Editor::meterReadout (0.0f), "-inf dB");
-    EXPECT_EQ (Editor::meterReadout (0.0009f), "-inf dB");
-    EXPECT_EQ (Editor::meterReadout (0.001f), "-60.0 dB");
-    EXPECT_EQ (Editor::meterReadout (1.0f), "0.0 dB");
-    EXPECT_TRUE (Editor::meterReadout (0.5f).startsWith ("-6.0"));
-    EXPECT_EQ (Editor::meterReadout (2.0f), "6.0 dB");
+    EXPECT_EQ (LevelMeter::readout (0.0f), "-inf dB");
+    EXPECT_EQ (LevelMeter::readout (0.0009f), "-inf dB");
+    EXPECT_EQ (LevelMeter::readout (0.001f), "-60.0 dB");
+    EXPECT_EQ (LevelMeter::readout (1.0f), "0.0 dB");
+    EXPECT_TRUE (LevelMeter::readout (0.5f).startsWith ("-6.0"));
+    EXPECT_EQ (LevelMeter::readout (2.0f), "6.0 dB");
 }
 
 TEST_F (EditorTest, MeterBarLightsSegmentsUpToTheLevelAndDrawsTheHoldMarker)
@@ -494,7 +515,7 @@ TEST_F (EditorTest, MeterBarLightsSegmentsUpToTheLevelAndDrawsTheHoldMarker)
     // At the full size one canvas unit is one pixel. The "out" meter's bar rows, from its frame
     // (1328, 656, 300, 76) less the margins, the header strip and the "L"/"R" captions:
     // x from 1350, 272 wide; rows centred at y 690 (L) and 714 (R).
-    editor->setSize (1672, 941);
+    editor->setSize (Canvas::width, Canvas::height);
     const auto segmentCentre = [] (int i) { return juce::roundToInt (1350.0f + 272.0f * (float) i / 28.0f + 4.0f); };
 
     // A steady level of 0.5 (about -6 dB) fills 0.8997 of the bar: segments 0 to 25.
@@ -521,14 +542,14 @@ TEST_F (EditorTest, MeterBarLightsSegmentsUpToTheLevelAndDrawsTheHoldMarker)
     EXPECT_EQ (image.getPixelAt (1620, 714), juce::Colours::orangered);
     EXPECT_EQ (image.getPixelAt (1621, 714), juce::Colours::orangered);
 
-    editor->meterClipTicks[3] = 0;
+    editor->outputMeter.channels[1].clipTicks = 0;
     image = paintedEditor();
     EXPECT_EQ (image.getPixelAt (1620, 714), Palette::cream);
 }
 
 TEST_F (EditorTest, SilentMetersShowNoSegmentsAndNoMarker)
 {
-    editor->setSize (1672, 941);
+    editor->setSize (Canvas::width, Canvas::height);
     processor.getMeterPeaks().inputLeft.store (0.0005f);
     tick();
     const auto image = paintedEditor();
@@ -539,52 +560,68 @@ TEST_F (EditorTest, SilentMetersShowNoSegmentsAndNoMarker)
 }
 
 //==============================================================================
-TEST_F (EditorTest, ModeButtonsAndBreadTwoKnobsFollowTheBreadMode)
+TEST_F (EditorTest, ModeButtonsAndBreadTwoKnobsFollowEveryChangeOfTheModeAtOnce)
 {
-    const struct { int mode; bool link, mirror, free; } cases[] {
-        { 2, false, false, true }, { 1, false, true, false }, { 0, true, false, false }, { 2, false, false, true },
+    constexpr int link = 0, mirror = 1, free = 2;
+    const auto recipeIn = [] (int mode)
+    {
+        return (int) std::distance (factoryPresets.begin(),
+                                    std::find_if (factoryPresets.begin(), factoryPresets.end(),
+                                                  [mode] (const auto& recipe) { return (int) recipe.breadMode == mode; }));
     };
 
-    for (const auto& c : cases)
-    {
-        setPlainValue ("breadMode", (float) c.mode);
-        tick();
+    const struct { const char* source; std::function<void()> change; int mode; } changes[] {
+        { "host", [this] { setPlainValue ("breadMode", (float) free); }, free },
+        { "host", [this] { setPlainValue ("breadMode", (float) mirror); }, mirror },
+        { "recipe", [&] { processor.applyPreset (recipeIn (link)); }, link },
+        { "click", [this] { click (editor->modeButtons.freeButton); }, free },
+        { "recipe", [&] { processor.applyPreset (recipeIn (mirror)); }, mirror },
+        { "click", [this] { click (editor->modeButtons.linkButton); }, link },
+        { "click on the mode already on", [this] { click (editor->modeButtons.linkButton); }, link },
+    };
 
-        EXPECT_EQ (editor->linkButton.getToggleState(), c.link) << c.mode;
-        EXPECT_EQ (editor->mirrorButton.getToggleState(), c.mirror) << c.mode;
-        EXPECT_EQ (editor->freeButton.getToggleState(), c.free) << c.mode;
+    for (const auto& c : changes)
+    {
+        c.change();
+        ASSERT_EQ (juce::roundToInt (plainValue ("breadMode")), c.mode) << c.source;
+
+        EXPECT_EQ (editor->modeButtons.linkButton.getToggleState(), c.mode == link) << c.source;
+        EXPECT_EQ (editor->modeButtons.mirrorButton.getToggleState(), c.mode == mirror) << c.source;
+        EXPECT_EQ (editor->modeButtons.freeButton.getToggleState(), c.mode == free) << c.source;
 
         for (auto& knob : editor->rightKnobs)
         {
-            EXPECT_EQ (knob.isEnabled(), c.mode == 2) << c.mode;
-            EXPECT_FLOAT_EQ (knob.getAlpha(), c.mode == 2 ? 1.0f : 0.8f) << c.mode;
+            EXPECT_EQ (knob.isEnabled(), c.mode == free) << c.source;
+            EXPECT_FLOAT_EQ (knob.getAlpha(), c.mode == free ? 1.0f : 0.8f) << c.source;
         }
 
         for (auto& knob : editor->leftKnobs)
-            EXPECT_TRUE (knob.isEnabled());
+            EXPECT_TRUE (knob.isEnabled()) << c.source;
     }
 }
 
-TEST_F (EditorTest, ClickingTheModeAlreadyOnLeavesItOnAfterTheNextTick)
+TEST_F (EditorTest, AModeSetOffTheMessageThreadShowsWithTheNextMessagesNotTheNextTick)
 {
-    setPlainValue ("breadMode", 1.0f);
-    tick();
+    setPlainValue ("breadMode", 0.0f);
+    editor->stopTimer();
 
-    click (editor->mirrorButton);
-    EXPECT_FALSE (editor->mirrorButton.getToggleState());   // the click toggled it off ...
-    tick();
+    std::thread automation ([this] { setPlainValue ("breadMode", 2.0f); });
+    automation.join();
 
-    EXPECT_EQ (juce::roundToInt (plainValue ("breadMode")), 1);
-    EXPECT_TRUE (editor->mirrorButton.getToggleState());    // ... and the tick turned it back on
-    EXPECT_FALSE (editor->linkButton.getToggleState());
-    EXPECT_FALSE (editor->freeButton.getToggleState());
+    // Not on the message thread: nothing has changed yet, and no meter tick is needed to change it.
+    EXPECT_TRUE (editor->modeButtons.linkButton.getToggleState());
+    dispatchPendingMessages();
+
+    EXPECT_FALSE (editor->modeButtons.linkButton.getToggleState());
+    EXPECT_TRUE (editor->modeButtons.freeButton.getToggleState());
+    EXPECT_TRUE (editor->rightKnobs[0].isEnabled());
 }
 
 //==============================================================================
 TEST_F (EditorTest, PaintDrawsTheBackgroundAsIfStretchedOnEveryFrameAtEverySize)
 {
     // A picture with detail on every pixel shows any difference in resampling.
-    juce::Image picture (juce::Image::RGB, 1672, 941, false);
+    juce::Image picture (juce::Image::RGB, Canvas::width, Canvas::height, false);
     juce::Random random (7);
 
     for (int y = 0; y < picture.getHeight(); ++y)
@@ -593,7 +630,8 @@ TEST_F (EditorTest, PaintDrawsTheBackgroundAsIfStretchedOnEveryFrameAtEverySize)
 
     editor->backgroundImage = picture;
 
-    for (const auto& [width, height] : { std::pair { 1254, 706 }, std::pair { 1672, 941 }, std::pair { 1170, 658 } })
+    for (const auto& [width, height] : { std::pair { Canvas::openingWidth, Canvas::openingHeight }, std::pair { Canvas::width, Canvas::height },
+                                         std::pair { Canvas::minimumWidth, Canvas::minimumHeight } })
     {
         editor->setSize (width, height);
 
@@ -607,7 +645,7 @@ TEST_F (EditorTest, PaintDrawsTheBackgroundAsIfStretchedOnEveryFrameAtEverySize)
         for (int frame = 0; frame < 2; ++frame)
         {
             const auto image = paintedEditor();
-            const auto sy = (float) height / 941.0f;
+            const auto sy = (float) height / (float) Canvas::height;
 
             // The band between the titles and the meters holds only the picture.
             for (int y = juce::roundToInt (250.0f * sy); y < juce::roundToInt (630.0f * sy); y += 7)
@@ -620,7 +658,7 @@ TEST_F (EditorTest, PaintDrawsTheBackgroundAsIfStretchedOnEveryFrameAtEverySize)
 
 TEST_F (EditorTest, PaintWithoutPicturesStillPaintsOnCharcoal)
 {
-    editor->setSize (1672, 941);
+    editor->setSize (Canvas::width, Canvas::height);
     editor->backgroundImage = {};
     editor->logoImage = {};
     processor.getMeterPeaks().inputLeft.store (0.5f);
@@ -642,23 +680,25 @@ TEST_F (EditorTest, PaintWithoutPicturesStillPaintsOnCharcoal)
 
 TEST_F (EditorTest, LogoIsDrawnFromItsMiddlePartInsideItsCorner)
 {
-    editor->setSize (1672, 941);
+    editor->setSize (Canvas::width, Canvas::height);
     editor->backgroundImage = {};
 
-    // A logo that is white only inside its middle part (297, 198, 1388, 365).
-    juce::Image logo (juce::Image::RGB, 1983, 793, true);
+    // A logo that is white only inside its wordmark.
+    const auto wordmark = Canvas::logoWordmark;
+    juce::Image logo (juce::Image::RGB, Canvas::logoPictureWidth, Canvas::logoPictureHeight, true);
     {
         juce::Graphics g (logo);
         g.setColour (juce::Colours::white);
-        g.fillRect (297, 198, 1388, 365);
+        g.fillRect (wordmark);
     }
     editor->logoImage = logo;
 
     const auto image = paintedEditor();
 
-    // Centred in (70, 85, 248, 60) at one scale, 60 / 365, the middle part is about 228 x 60.
-    const auto drawnWidth = 1388.0f * 60.0f / 365.0f;
-    const auto left = 70.0f + (248.0f - drawnWidth) / 2.0f;
+    // Centred in the logo's corner (70, 85, 248, 60) at one scale, 60 / 365, the wordmark is about 228 x 60.
+    const auto corner = Canvas::logo;
+    const auto drawnWidth = (float) wordmark.getWidth() * corner.getHeight() / (float) wordmark.getHeight();
+    const auto left = corner.getX() + (corner.getWidth() - drawnWidth) / 2.0f;
 
     EXPECT_EQ (image.getPixelAt (194, 115), juce::Colours::white);
     EXPECT_EQ (image.getPixelAt (juce::roundToInt (left) + 2, 87), juce::Colours::white);
@@ -669,13 +709,13 @@ TEST_F (EditorTest, LogoIsDrawnFromItsMiddlePartInsideItsCorner)
 
 TEST_F (EditorTest, ClosingTheEditorLeavesTheProcessorAndItsLookAndFeelUntouched)
 {
-    editor->setSize (1672, 941);
+    editor->setSize (Canvas::width, Canvas::height);
     tick();
     editor.reset();
 
     EXPECT_EQ (processor.getActiveEditor(), nullptr);
     editor = std::make_unique<Editor> (processor);
-    EXPECT_EQ (editor->meterLevels[0], 0.0f);
+    EXPECT_EQ (editor->inputMeter.channels[0].level, 0.0f);
     EXPECT_EQ (&editor->getLookAndFeel(), &editor->editorLookAndFeel);
     EXPECT_EQ (&editor->leftKnobs[0].getLookAndFeel(), &editor->editorLookAndFeel);
 }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <juce_graphics/juce_graphics.h>
 
+#include <vector>
+
 #include <BinaryData.h>
+#include <CanvasGeometry.h>
 
 namespace
 {
@@ -32,8 +35,8 @@ float meanLuminance (const juce::Image& image, juce::Rectangle<int> area)
 }
 }
 
-// The editor stretches the background over its whole canvas and cuts the logo's middle out by
-// proportions, so both pictures must decode at exactly their design sizes; neither is transparent.
+// The editor stretches the background over its whole canvas and cuts the logo's wordmark out in
+// proportion, so both pictures must decode at exactly their design sizes; neither is transparent.
 TEST (EmbeddedPictures, DecodeAtTheirDesignSizesWithoutAlpha)
 {
     struct Expected
@@ -42,7 +45,7 @@ TEST (EmbeddedPictures, DecodeAtTheirDesignSizesWithoutAlpha)
         int width, height;
     };
 
-    for (const auto& picture : { Expected { decodeBackground(), 1672, 941 }, Expected { decodeLogo(), 1983, 793 } })
+    for (const auto& picture : { Expected { decodeBackground(), CanvasGeometry::width, CanvasGeometry::height }, Expected { decodeLogo(), CanvasGeometry::logoPictureWidth, CanvasGeometry::logoPictureHeight } })
     {
         ASSERT_TRUE (picture.image.isValid());
         EXPECT_EQ (picture.image.getWidth(), picture.width);
@@ -51,12 +54,12 @@ TEST (EmbeddedPictures, DecodeAtTheirDesignSizesWithoutAlpha)
     }
 }
 
-// Only the middle of the logo is shown (x 15 % to 85 %, y 25 % to 71 %): the margins must be
-// near-black (darker than a 0x20 grey) and the light wordmark must be inside the cut-out.
+// Only the logo's wordmark is shown: the margins around it must be near-black (darker than a 0x20
+// grey) and the light wordmark must be inside the cut-out.
 TEST (EmbeddedPictures, LogoKeepsEverythingInsideTheCutOut)
 {
     const auto logo = decodeLogo();
-    const juce::Rectangle<int> cutOut (297, 198, 1388, 365);
+    const auto cutOut = CanvasGeometry::logoWordmark;
     float brightestOutside = 0.0f, brightestInside = 0.0f;
 
     for (int y = 0; y < logo.getHeight(); ++y)
@@ -73,30 +76,28 @@ TEST (EmbeddedPictures, LogoKeepsEverythingInsideTheCutOut)
 }
 
 // The captions painted over the background need contrast: the dark bread captions sit on light
-// crumb, the cream filling caption and the titles on dark ground (canvas rectangles of the layout).
+// crumb, the cream filling caption and the titles on dark ground.
 TEST (EmbeddedPictures, BackgroundGivesTheCaptionsContrast)
 {
     const auto background = decodeBackground();
 
     struct Area
     {
-        juce::Rectangle<int> bounds;
+        juce::Rectangle<float> bounds;
         bool light;
     };
 
-    const Area captions[] = {
-        { { 100, 194, 320, 46 }, true },   // "bread 1"
-        { { 1248, 194, 320, 46 }, true },  // "bread 2"
-        { { 62, 477, 398, 30 }, true },    // Bread 1's knob captions
-        { { 1210, 477, 398, 30 }, true },  // Bread 2's knob captions
-        { { 670, 194, 330, 46 }, false },  // "filling"
-        { { 560, 83, 560, 56 }, false },   // the title
-        { { 58, 808, 330, 28 }, false },   // the slogan at the bottom
-    };
+    std::vector<Area> captions;
+
+    for (const auto& calmCrumb : CanvasGeometry::breadCalmAreas)
+        captions.push_back ({ calmCrumb, true });
+
+    for (const auto& darkGround : { CanvasGeometry::fillingTitle, CanvasGeometry::titleText, CanvasGeometry::footerText })
+        captions.push_back ({ darkGround, false });
 
     for (const auto& caption : captions)
     {
-        const auto luminance = meanLuminance (background, caption.bounds);
+        const auto luminance = meanLuminance (background, caption.bounds.toNearestInt());
 
         if (caption.light)
             EXPECT_GT (luminance, 0.35f) << caption.bounds.toString();

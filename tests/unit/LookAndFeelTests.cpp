@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "VortelinLookAndFeel.h"
+#include "gui/VortelinLookAndFeel.h"
 
 namespace
 {
@@ -62,7 +62,7 @@ namespace
     }
 }
 
-TEST (LookAndFeel, PaletteHoldsTheEightColours)
+TEST (LookAndFeel, PaletteHoldsTheSevenColours)
 {
     EXPECT_EQ (Palette::charcoal, juce::Colour (0xff141312));
     EXPECT_EQ (Palette::panel, juce::Colour (0xff1f1d1b));
@@ -71,7 +71,6 @@ TEST (LookAndFeel, PaletteHoldsTheEightColours)
     EXPECT_EQ (Palette::amber, juce::Colour (0xffca4e10));
     EXPECT_EQ (Palette::gold, juce::Colour (0xfff4a743));
     EXPECT_EQ (Palette::cream, juce::Colour (0xfff2e2c2));
-    EXPECT_EQ (Palette::teal, juce::Colour (0xff58e0ca));
 }
 
 TEST (LookAndFeel, SetsItsColourTableOverTheDarkScheme)

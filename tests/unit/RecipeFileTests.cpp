@@ -1,33 +1,17 @@
 #include "EditorFixture.h"
 #include "HostileTexts.h"
+#include "PendingMessages.h"
 #include "Watchdog.h"
 
 #include <csignal>
 #include <map>
 #include <sys/resource.h>
 
-// The tests run no message loop of their own; this is how JUCE's own Linux plug-in message thread
-// delivers pending messages, here used to let modal boxes finish and run their callbacks.
-#if JUCE_MAJOR_VERSION >= 8
-namespace juce::detail { bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages); }
-using juce::detail::dispatchNextMessageOnSystemQueue;
-#else
-namespace juce { bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages); }
-using juce::dispatchNextMessageOnSystemQueue;
-#endif
-
 namespace
 {
     using Processor = VortelinAudioProcessor;
 
     const juce::String saveFailedMessage { "The recipe could not be saved. Please choose a writable folder." };
-
-    void dispatchPendingMessages()
-    {
-        while (dispatchNextMessageOnSystemQueue (true))
-        {
-        }
-    }
 
     /** The message box now waiting for an answer, if there is one. */
     juce::AlertWindow* openMessageBox()
@@ -153,7 +137,7 @@ namespace
         }
 
         juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                .getNonexistentChildFile ("vortelin-recipes", {}, false);
+                                .getChildFile ("vortelin-recipes-" + juce::Uuid().toString()); // test programs run side by side
     };
 }
 

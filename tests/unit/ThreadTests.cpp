@@ -72,7 +72,7 @@ namespace
         void TearDown() override   { folder.deleteRecursively(); }
 
         juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                .getNonexistentChildFile ("vortelin-threads", {}, false);
+                                .getChildFile ("vortelin-threads-" + juce::Uuid().toString()); // test programs run side by side
     };
 }
 

@@ -1,6 +1,9 @@
 #include "Artwork.h"
 #include "ArtworkRaster.h"
 
+#include <CanvasGeometry.h>
+#include <Palette.h>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -9,21 +12,21 @@ namespace artwork
 {
 namespace
 {
-constexpr int logoWidth = 1983;
-constexpr int logoHeight = 793;
+constexpr int logoWidth = CanvasGeometry::logoPictureWidth;
+constexpr int logoHeight = CanvasGeometry::logoPictureHeight;
 
-// The editor shows only the middle of the picture (x 15 % to 85 %, y 25 % to 71 %); everything
-// that matters stays well inside it.
-const juce::Rectangle<float> visibleArea { 297.0f, 198.0f, 1388.0f, 365.0f };
+// The editor shows only the wordmark in the middle of the picture; everything that matters stays
+// well inside it.
+const juce::Rectangle<float> visibleArea = CanvasGeometry::logoWordmark.toFloat();
 
 const Rgb ground = rgb (0x0c0b0a);
-const Rgb cream = rgb (0xf2e2c2);
+const Rgb cream = rgb (Palette::cream.getARGB());
 
 // The ribbon of lines: where it runs, its colours from left to right, and how it fades in and out.
 constexpr float ribbonLeft = 345.0f;
 constexpr float ribbonRight = 1640.0f;
 const std::vector<ColourStop> ribbonColours {
-    { 0.0f, rgb (0xca4e10) }, { 0.38f, rgb (0xf4a743) }, { 0.75f, cream }, { 1.0f, rgb (0xf7ecd6) },
+    { 0.0f, rgb (Palette::amber.getARGB()) }, { 0.38f, rgb (Palette::gold.getARGB()) }, { 0.75f, cream }, { 1.0f, rgb (0xf7ecd6) },
 };
 
 float ribbonFade (float u) noexcept

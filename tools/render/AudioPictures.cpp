@@ -1,6 +1,6 @@
 #include "AudioPictures.h"
 
-#include <VortelinLookAndFeel.h>
+#include <Palette.h>
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>

@@ -3,7 +3,7 @@
 #include "AudioPictures.h"
 #include "FileOutput.h"
 
-#include <VortelinLookAndFeel.h>
+#include <Palette.h>
 
 #include <cmath>
 
@@ -13,15 +13,6 @@ namespace
     constexpr int columnGap = 28;
 
     const juce::Colour faintLine = Palette::cream.withAlpha (0.08f);
-
-    juce::Font plainFont (float height)
-    {
-       #if JUCE_MAJOR_VERSION >= 8
-        return juce::Font (juce::FontOptions (height));
-       #else
-        return juce::Font (height);
-       #endif
-    }
 
     /** Small capitals with air between the letters, for captions above a value. */
     void drawCaption (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area, juce::Colour colour,

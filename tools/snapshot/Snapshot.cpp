@@ -6,7 +6,7 @@
 // The processor is prepared, the chosen recipe applied, and the signal run through processBlock
 // for a few meter ticks, so the meters show it as they would in a host.
 
-#include "PluginEditor.h"
+#include "gui/PluginEditor.h"
 
 #include <iostream>
 

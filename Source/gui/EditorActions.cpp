@@ -1,11 +1,5 @@
 #include "PluginEditor.h"
-#include "state/ParameterEdits.h"
-
-void VortelinAudioProcessorEditor::setBreadMode (int mode)
-{
-    if (juce::isPositiveAndBelow (mode, numBreadModes))
-        ::setBreadMode (audioProcessor.getValueTreeState(), (BreadMode) mode);
-}
+#include "../state/ParameterEdits.h"
 
 void VortelinAudioProcessorEditor::copyBreadTwoToOne()
 {

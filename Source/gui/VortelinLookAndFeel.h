@@ -1,19 +1,8 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "look/Palette.h"
 
-/** The colours of the window, shared by the editor and its look-and-feel. */
-namespace Palette
-{
-    inline const juce::Colour charcoal { 0xff141312 };
-    inline const juce::Colour panel    { 0xff1f1d1b };
-    inline const juce::Colour bread    { 0xffd2b280 };
-    inline const juce::Colour crust    { 0xff743a18 };
-    inline const juce::Colour amber    { 0xffca4e10 };
-    inline const juce::Colour gold     { 0xfff4a743 };
-    inline const juce::Colour cream    { 0xfff2e2c2 };
-    inline const juce::Colour teal     { 0xff58e0ca };
-}
+#include <juce_gui_basics/juce_gui_basics.h>
 
 /** Draws the editor's pads, display windows, die and jewelled knobs.
 
@@ -36,9 +25,6 @@ public:
     juce::Font getComboBoxFont (juce::ComboBox&) override;
     void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos,
                            float rotaryStartAngle, float rotaryEndAngle, juce::Slider&) override;
-
-    /** A plain font of the default typeface at the given height. */
-    static juce::Font plainFont (float height);
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VortelinLookAndFeel)

@@ -15,15 +15,6 @@ VortelinLookAndFeel::VortelinLookAndFeel()
 
 VortelinLookAndFeel::~VortelinLookAndFeel() = default;
 
-juce::Font VortelinLookAndFeel::plainFont (float height)
-{
-#if JUCE_MAJOR_VERSION >= 8
-    return juce::Font (juce::FontOptions (height));
-#else
-    return juce::Font (height);
-#endif
-}
-
 //==============================================================================
 void VortelinLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
                                                 bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)

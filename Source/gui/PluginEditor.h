@@ -1,17 +1,21 @@
 #pragma once
 
-#include "PluginProcessor.h"
+#include "../PluginProcessor.h"
+#include "../state/ParameterEdits.h"
+#include "BreadModeButtons.h"
+#include "LevelMeter.h"
+#include "TitledComboBox.h"
 #include "VortelinLookAndFeel.h"
-#include "state/ParameterEdits.h"
 
 #include <array>
 #include <memory>
+#include <vector>
 
 /** The plug-in window: three plates of controls on the background picture, the recipe row, the
     finishing controls and the input and output meters.
 
-    Everything runs on the message thread. The controls follow the parameters through JUCE's
-    attachments; a 33 ms timer moves the meters and keeps the mode buttons in step with breadMode.
+    Everything runs on the message thread. The controls, the mode buttons among them, follow the
+    parameters through JUCE's attachments; a 33 ms timer hands the meters the processor's peaks.
 */
 class VortelinAudioProcessorEditor : public juce::AudioProcessorEditor,
                                      public juce::Timer
@@ -22,17 +26,23 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
-    /** One meter tick: takes the processor's peaks, moves the meters, follows breadMode, repaints. */
-    void timerCallback() override;
 
-    /** A meter's level readout: "-inf dB" below 0.001, else the level in decibels to one decimal. */
-    static juce::String meterReadout (float gain);
+    /** A control or caption with its place on the canvas. */
+    struct CanvasPlace
+    {
+        juce::Component* child;
+        juce::Rectangle<int> box;
+    };
+
+    /** Every control and caption with its place on the canvas, which resized() scales to the window. */
+    std::vector<CanvasPlace> canvasLayout();
+
+    /** One meter tick: takes the processor's peaks and hands them to the meters. */
+    void timerCallback() override;
 
     //==============================================================================
     // What the buttons and the recipe box do.
 
-    /** Sets breadMode: 0 link, 1 mirror, 2 free. */
-    void setBreadMode (int mode);
     /** Copies the Bread 2 controls to Bread 1 and switches to free. */
     void copyBreadTwoToOne();
     /** Copies the Bread 1 controls to Bread 2 and switches to free. */
@@ -57,7 +67,8 @@ public:
 
     //==============================================================================
     // The order of these members matters: the look-and-feel outlives every component that uses
-    // it, and each attachment is destroyed before the control it is attached to. They are public
+    // it, each attachment is destroyed before the control it is attached to, and the mode buttons,
+    // which enable Bread 2's knobs, before those knobs. They are public
     // so the in-process tests can drive and inspect the window as a user would see it.
 
     VortelinAudioProcessor& audioProcessor;
@@ -65,15 +76,16 @@ public:
     juce::Image backgroundImage;
     juce::Image logoImage;
 
-    juce::ComboBox breadOneTypeBox, breadTwoTypeBox, fillingTypeBox;
+    TitledComboBox breadOneTypeBox, breadTwoTypeBox, fillingTypeBox;
     std::array<juce::Slider, 3> leftKnobs, rightKnobs;
     std::array<juce::Slider, 4> fillKnobs;
     juce::Slider toastKnob, biteKnob, outputKnob;
     std::array<juce::Label, 3> leftKnobLabels, rightKnobLabels;
     std::array<juce::Label, 4> fillKnobLabels;
     juce::Label toastLabel, biteLabel, outputLabel;
-    juce::ComboBox presetBox;
-    juce::TextButton copyTwoToOneButton, linkButton, mirrorButton, freeButton, copyOneToTwoButton, swapButton;
+    TitledComboBox presetBox;
+    juce::TextButton copyTwoToOneButton, copyOneToTwoButton, swapButton;
+    BreadModeButtons modeButtons { audioProcessor.getValueTreeState(), rightKnobs };
     juce::TextButton diceButton;
     juce::TextButton previousPresetButton, nextPresetButton;
     juce::TextButton saveButton, loadButton;
@@ -89,18 +101,25 @@ public:
     std::unique_ptr<juce::FileChooser> fileChooser;
     int presetIndex = 0;
 
-    // Meter channels: 0 input left, 1 input right, 2 output left, 3 output right.
-    std::array<float, 4> meterLevels {}, meterHolds {};
-    std::array<int, 4> meterHoldTicks {}, meterClipTicks {};
+    LevelMeter inputMeter { "in" }, outputMeter { "out" };
 
 private:
+    void setUpTypeBoxes();
+    void setUpPlateKnobs();
+    void setUpFinishingKnobs();
+    void setUpButtons();
+    void setUpRecipeBox();
+    void setUpFocusOrder();
     void initialiseKnob (juce::Slider& knob, juce::Label& caption, const juce::String& text);
+    /** Sets the knobs' captions and accessible titles for the chosen types. */
     void updateControlNames();
-    void drawMeter (juce::Graphics& g, juce::Rectangle<float> area, int firstChannel, const juce::String& caption);
+    void paintCanvasTexts (juce::Graphics&);
+    /** A canvas rectangle at the window's size. */
+    juce::Rectangle<float> onCanvas (juce::Rectangle<float> canvasArea) const;
 
     /** The charcoal ground with the background picture stretched over it, drawn once per picture
-        and pixel size, so the thirty repaints a second copy pixels instead of resampling the
-        full-size picture. */
+        and pixel size, so the repaints behind the meters, thirty a second, copy pixels instead of
+        resampling the full-size picture. */
     struct BackgroundLayer
     {
         const juce::Image& get (const juce::Image& picture, int width, int height);

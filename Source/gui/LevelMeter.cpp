@@ -1,0 +1,149 @@
+#include "LevelMeter.h"
+#include "look/Palette.h"
+
+namespace
+{
+    constexpr float fallPerTick = 0.86f;
+    constexpr int holdTicksAfterPeak = 36;
+    constexpr float holdFallPerTick = 0.94f;
+    constexpr int clipTicksAfterPeak = 45;
+    constexpr float clipLevel = 0.999f;
+    constexpr float silence = 0.001f;
+    constexpr int segments = 28;
+
+    /** Where a level sits on a bar spanning -60 dB to 0 dB, as a fraction 0..1. */
+    float barFraction (float gain)
+    {
+        const auto decibelsAboveFloor = gain > 0.0f ? juce::jmax (20.0f * std::log10 (gain), -60.0f) + 60.0f
+                                                    : 0.0f;
+        return juce::jlimit (0.0f, 1.0f, decibelsAboveFloor / 60.0f);
+    }
+
+    juce::Colour segmentColour (float position)
+    {
+        if (position > 0.9f)  return juce::Colour (0xfff53a30);
+        if (position > 0.7f)  return juce::Colour (0xfff8cf34);
+        return juce::Colour (0xff40dc5b);
+    }
+}
+
+LevelMeter::LevelMeter (const juce::String& meterCaption)
+    : caption (meterCaption)
+{
+    setInterceptsMouseClicks (false, false);
+}
+
+void LevelMeter::Channel::take (float peak)
+{
+    level = juce::jmax (level * fallPerTick, peak);
+
+    if (peak >= hold)
+    {
+        hold = peak;
+        holdTicks = holdTicksAfterPeak;
+    }
+    else if (holdTicks > 0)
+    {
+        --holdTicks;
+    }
+    else
+    {
+        hold *= holdFallPerTick;
+    }
+
+    if (peak >= clipLevel)
+        clipTicks = clipTicksAfterPeak;
+    else if (clipTicks > 0)
+        --clipTicks;
+}
+
+void LevelMeter::takePeaks (float leftPeak, float rightPeak)
+{
+    channels[0].take (leftPeak);
+    channels[1].take (rightPeak);
+    repaint();
+}
+
+void LevelMeter::setFrame (juce::Rectangle<float> frameInParent, float newScale)
+{
+    frame = frameInParent;
+    scale = newScale;
+    // A pixel of margin holds the outline's antialiased edge.
+    setBounds (frameInParent.getSmallestIntegerContainer().expanded (1));
+}
+
+juce::String LevelMeter::readout (float gain)
+{
+    if (gain < silence)
+        return "-inf dB";
+
+    return juce::String (juce::Decibels::gainToDecibels (gain, -100.0f), 1) + " dB";
+}
+
+void LevelMeter::paint (juce::Graphics& g)
+{
+    // Drawn in the parent's coordinates, so the frame, the segments and the texts land on the
+    // same sub-pixel positions as everything else painted on the canvas.
+    g.setOrigin (-getPosition());
+
+    const auto k = scale;
+    auto area = frame;
+
+    g.setColour (juce::Colour (0xe0000000));
+    g.fillRoundedRectangle (area, 5.0f);
+    g.setColour (Palette::cream.withAlpha ((juce::uint8) 0x3d));
+    g.drawRoundedRectangle (area, 5.0f, 1.0f);
+
+    area = area.reduced (6.0f * k, 5.0f * k);
+    g.setFont (plainFont (12.0f * k));
+
+    const auto header = area.removeFromTop (17.0f * k);
+    g.setColour (Palette::cream);
+    g.drawText (caption, header, juce::Justification::centredLeft, true);
+    g.drawText (readout (juce::jmax (channels[0].hold, channels[1].hold)), header,
+                juce::Justification::centredRight, true);
+
+    drawChannel (g, channels[0], area.removeFromTop (area.getHeight() / 2.0f).reduced (0.0f, 2.0f * k), "L");
+    drawChannel (g, channels[1], area.removeFromTop (area.getHeight()).reduced (0.0f, 2.0f * k), "R");
+}
+
+void LevelMeter::drawChannel (juce::Graphics& g, const Channel& channel, juce::Rectangle<float> row,
+                              const juce::String& side) const
+{
+    const auto k = scale;
+
+    g.setColour (Palette::cream.withAlpha ((juce::uint8) 0xb2));
+    g.drawText (side, row.removeFromLeft (16.0f * k), juce::Justification::centredLeft, true);
+
+    const auto bar = row;
+    const auto level = barFraction (channel.level);
+
+    for (int i = 0; i < segments; ++i)
+    {
+        const auto t = (float) i / (float) segments;
+        const auto colour = segmentColour (t);
+        const juce::Rectangle<float> segment (bar.getX() + bar.getWidth() * t, bar.getY(),
+                                              bar.getWidth() / (float) segments - 1.5f * k, bar.getHeight());
+
+        if (level > t)
+        {
+            g.setColour (colour.withAlpha ((juce::uint8) 0x24));
+            g.fillRoundedRectangle (segment.expanded (k), 2.0f * k);
+            g.setColour (colour.withAlpha ((juce::uint8) 0xf2));
+            g.fillRect (segment);
+        }
+        else
+        {
+            g.setColour (colour.withAlpha ((juce::uint8) 0x21));
+            g.fillRect (segment);
+        }
+    }
+
+    if (channel.hold > silence)
+    {
+        const auto markerWidth = 2.0f * k;
+        const auto x = bar.getX() + juce::jmin (barFraction (channel.hold) * bar.getWidth(), bar.getWidth() - markerWidth);
+        g.setColour (channel.clipTicks > 0 ? juce::Colours::orangered : Palette::cream);
+        g.fillRect (juce::Rectangle<float> (x, bar.getY(), markerWidth, bar.getHeight()));
+    }
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+
+/** A stereo level meter: a caption and the held level's readout over two bars of lit segments
+    from -60 dB to 0 dB, each with a hold marker that turns orangered after a clip.
+
+    The window hands it each tick's peaks; it keeps the ballistics and repaints itself.
+*/
+class LevelMeter : public juce::Component
+{
+public:
+    explicit LevelMeter (const juce::String& caption);
+
+    /** One tick: each channel's highest peak since the last tick. */
+    void takePeaks (float leftPeak, float rightPeak);
+
+    /** Places the meter's frame, in its parent's coordinates, drawn at the window's scale. The
+        frame need not lie on whole pixels: the meter draws it at exactly the place given. */
+    void setFrame (juce::Rectangle<float> frameInParent, float scale);
+
+    void paint (juce::Graphics&) override;
+
+    /** A meter's level readout: "-inf dB" below 0.001, else the level in decibels to one decimal. */
+    static juce::String readout (float gain);
+
+    /** One channel's ballistics: the bar falls by a factor per tick, the hold waits, then falls too,
+        and a clip keeps the marker orangered for a while. */
+    struct Channel
+    {
+        void take (float peak);
+
+        float level = 0.0f, hold = 0.0f;
+        int holdTicks = 0, clipTicks = 0;
+    };
+
+    /** Left and right, public so the tests can read and set the ballistics. */
+    std::array<Channel, 2> channels;
+
+private:
+    void drawChannel (juce::Graphics&, const Channel&, juce::Rectangle<float> row, const juce::String& side) const;
+
+    juce::String caption;
+    juce::Rectangle<float> frame;
+    float scale = 1.0f;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LevelMeter)
+};
