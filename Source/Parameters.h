@@ -56,6 +56,8 @@ inline constexpr std::array<const char*, 12> knobParameterIds {
 using BreadControlIds = std::array<const char*, 3>;
 inline constexpr BreadControlIds breadOneControlIds { ParameterIds::left1, ParameterIds::left2, ParameterIds::left3 };
 inline constexpr BreadControlIds breadTwoControlIds { ParameterIds::right1, ParameterIds::right2, ParameterIds::right3 };
+inline constexpr std::array<const char*, 4> fillingControlIds { ParameterIds::fill1, ParameterIds::fill2,
+                                                                ParameterIds::fill3, ParameterIds::fill4 };
 
 //==============================================================================
 /** The choices' values: a parameter's choice index is the enumerator's value. */

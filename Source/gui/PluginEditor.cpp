@@ -7,9 +7,6 @@ namespace
 {
     constexpr int meterTickMs = 33;
 
-    constexpr std::array<const char*, 4> fillingControlIds { ParameterIds::fill1, ParameterIds::fill2,
-                                                             ParameterIds::fill3, ParameterIds::fill4 };
-
     juce::String fromUtf8 (const char* text)
     {
         return juce::String (juce::CharPointer_UTF8 (text));

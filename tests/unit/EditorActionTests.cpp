@@ -54,7 +54,7 @@ namespace
     };
 
     constexpr auto modeIndex = breadModeIndex;
-    constexpr int linkMode = 0, mirrorMode = 1, freeMode = 2;
+    constexpr auto linkMode = (int) BreadMode::link, mirrorMode = (int) BreadMode::mirror, freeMode = (int) BreadMode::free;
 
     /** A knob value lies on its parameter's 0.001 grid, as closely as a float can. */
     bool onThousandthGrid (float value)
