@@ -20,6 +20,7 @@ void AudioEngine::resetDsp() noexcept
     chain.reset();
 }
 
+template <typename Arithmetic>
 bool AudioEngine::process (juce::AudioBuffer<float>& buffer, const ParameterValues& current) noexcept
 {
     const auto numSamples = buffer.getNumSamples();
@@ -29,15 +30,18 @@ bool AudioEngine::process (juce::AudioBuffer<float>& buffer, const ParameterValu
         dryBuffer.copyFrom (channel, 0, buffer, channel, 0, numSamples);
 
     const auto cleared = updateSnapshot (current);
-    chain.process (buffer, chainSettings());
+    chain.process<Arithmetic> (buffer, chainSettings());
     finish.setTargets (finishSettings());
 
     // Whatever made a stage's output non-finite may live on in its memory: clear it all.
-    if (! finish.process (buffer, dryBuffer, numChannels, changePending))
+    if (! finish.process<Arithmetic> (buffer, dryBuffer, numChannels, changePending))
         changePending = true;
 
     return cleared;
 }
+
+template bool AudioEngine::process<PlainArithmetic> (juce::AudioBuffer<float>&, const ParameterValues&) noexcept;
+template bool AudioEngine::process<FastArithmetic> (juce::AudioBuffer<float>&, const ParameterValues&) noexcept;
 
 bool AudioEngine::isLargeChange (const ParameterValues& current) const noexcept
 {

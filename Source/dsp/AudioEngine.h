@@ -27,7 +27,9 @@ public:
     int getMaximumBlockSize() const noexcept   { return dryBuffer.getNumSamples(); }
 
     /** Processes a block of at most the prepared length in place. Returns true when the block
-        went through resetDsp. */
+        went through resetDsp. The plug-in runs on FastArithmetic; PlainArithmetic is the
+        reference it is measured against. */
+    template <typename Arithmetic = FastArithmetic>
     bool process (juce::AudioBuffer<float>& buffer, const ParameterValues& current) noexcept;
 
     /** Silences every line, filter and reverb memory, in constant time. */

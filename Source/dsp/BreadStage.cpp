@@ -5,6 +5,7 @@
 namespace
 {
     /** What a bread stage derives from its three controls, once per block. */
+    template <typename Arithmetic>
     struct BreadStageValues
     {
         BreadStageValues (const BreadControls& controls, double sampleRate) noexcept
@@ -12,7 +13,7 @@ namespace
               amount (controls.amount),
               driveGain (1.0f + 18.0f * controls.first),                      // 1 to 19
               bias ((controls.second - 0.5f) * 0.12f),                        // -0.06 to 0.06
-              driveOffset (std::tanh (driveGain * bias)),
+              driveOffset (Arithmetic::tanh (driveGain * bias)),
               driveSmoothing (0.02f + 0.45f * controls.second),               // 0.02 to 0.47 per sample
               lowpassPole (std::exp (-juce::MathConstants<float>::twoPi
                                      * 70.0f * std::pow (220.0f, controls.first)   // about 70 Hz to 15.4 kHz
@@ -43,7 +44,8 @@ namespace
     };
 
     /** The wet sample of one channel; a delay line is read before this sample is written into it. */
-    float breadStageWet (BreadType type, float x, BreadChannel channel, const BreadStageValues& values,
+    template <typename Arithmetic>
+    float breadStageWet (BreadType type, float x, BreadChannel channel, const BreadStageValues<Arithmetic>& values,
                          int writeIndex, float readPosition) noexcept
     {
         switch (type)
@@ -55,7 +57,7 @@ namespace
             case BreadType::drive:
             {
                 // Removing the offset keeps silence silent whatever the bias.
-                const auto shaped = (std::tanh (values.driveGain * (x + values.bias)) - values.driveOffset) / values.driveGain;
+                const auto shaped = (Arithmetic::tanh (values.driveGain * (x + values.bias)) - values.driveOffset) / values.driveGain;
                 channel.drive += (shaped - channel.drive) * values.driveSmoothing;
                 return channel.drive;
             }
@@ -83,6 +85,13 @@ namespace
         jassertfalse;
         return x;
     }
+
+    /** The chorus's delay in samples: 6 ms at depth 0; 23 to 33 ms at depth 1. */
+    template <typename Arithmetic>
+    float chorusDelay (const BreadStageValues<Arithmetic>& values, float lfo) noexcept
+    {
+        return (6.0f + 22.0f * values.chorusDepth + 5.0f * values.chorusDepth * lfo) * values.sampleRateFloat / 1000.0f;
+    }
 }
 
 void BreadStage::prepare (double newSampleRate)
@@ -90,7 +99,8 @@ void BreadStage::prepare (double newSampleRate)
     sampleRate = newSampleRate;
     const auto length = (size_t) longLineLength (sampleRate);
     memory.delayLeft.assign (length);
-    memory.delayRight.assign (length);    reset();
+    memory.delayRight.assign (length);
+    reset();
 }
 
 void BreadStage::reset() noexcept
@@ -103,6 +113,7 @@ void BreadStage::reset() noexcept
     memory.delayRight.clear();
 }
 
+template <typename Arithmetic>
 void BreadStage::process (juce::AudioBuffer<float>& buffer, BreadType type, const BreadControls& controls) noexcept
 {
     const auto numSamples = buffer.getNumSamples();
@@ -111,7 +122,9 @@ void BreadStage::process (juce::AudioBuffer<float>& buffer, BreadType type, cons
         return;
 
     const auto length = (juce::int32) memory.delayLeft.size();
-    const BreadStageValues values (controls, sampleRate);
+    const BreadStageValues<Arithmetic> values (controls, sampleRate);
+    typename Arithmetic::Sine lfo;
+    lfo.start (memory.lfoPhase, values.lfoIncrement);
 
     // With no channels the loop still runs, so the stage keeps time with the host.
     const auto numChannels = numStageChannels (buffer.getNumChannels());
@@ -122,25 +135,25 @@ void BreadStage::process (juce::AudioBuffer<float>& buffer, BreadType type, cons
 
     for (int i = 0; i < numSamples; ++i)
     {
-        const auto lfo = (float) std::sin (juce::MathConstants<double>::twoPi * memory.lfoPhase);
         const auto w = memory.writeIndex;
-
-        // 6 ms at depth 0; 23 to 33 ms at depth 1.
-        const auto chorusDelay = (6.0f + 22.0f * values.chorusDepth + 5.0f * values.chorusDepth * lfo) * values.sampleRateFloat / 1000.0f;
-        const auto readPosition = (float) w - (type == BreadType::chorus ? chorusDelay : values.echoDelay);
+        const auto readPosition = (float) w - (type == BreadType::chorus ? chorusDelay (values, (float) lfo.next (memory.lfoPhase))
+                                                                         : values.echoDelay);
 
         for (int channel = 0; channel < numChannels; ++channel)
         {
             auto& sample = channelData[channel][i];
             const auto x = sample;
-            const auto wet = breadStageWet (type, x, channels[channel], values, w, readPosition);
+            const auto wet = breadStageWet<Arithmetic> (type, x, channels[channel], values, w, readPosition);
             sample = mixStageOutput (x, wet, values.amount);
         }
 
-        memory.writeIndex = (w + 1) % length;
+        memory.writeIndex = w + 1 < length ? w + 1 : 0;
         memory.lfoPhase += values.lfoIncrement;
 
         if (memory.lfoPhase >= 1.0)
             memory.lfoPhase -= 1.0;
     }
 }
+
+template void BreadStage::process<PlainArithmetic> (juce::AudioBuffer<float>&, BreadType, const BreadControls&) noexcept;
+template void BreadStage::process<FastArithmetic> (juce::AudioBuffer<float>&, BreadType, const BreadControls&) noexcept;

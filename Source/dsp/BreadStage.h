@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Arithmetic.h"
 #include "ClearableLine.h"
 #include "StageControls.h"
 #include "../Parameters.h"
@@ -30,6 +31,7 @@ public:
     /** Silences every memory in constant time. */
     void reset() noexcept;
     /** Runs type (filter to echo) in place. An unprepared stage leaves the block alone. */
+    template <typename Arithmetic = FastArithmetic>
     void process (juce::AudioBuffer<float>& buffer, BreadType type, const BreadControls& controls) noexcept;
 
     const Memory& getMemory() const noexcept   { return memory; }

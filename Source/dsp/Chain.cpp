@@ -18,11 +18,23 @@ void Chain::reset() noexcept
         filling->reset();
 }
 
+template <typename Arithmetic>
 void Chain::process (juce::AudioBuffer<float>& buffer, const Settings& settings) noexcept
 {
-    runBread (buffer, breadOneStage, breadOneFillingState, settings.breadType, settings.breadOne);
-    fillingState.process (buffer, settings.fillingType, settings.filling);
-    runBread (buffer, breadTwoStage, breadTwoFillingState, settings.breadType, breadTwoControls (settings));
+    const auto lofiBread = settings.breadType == BreadType::lofi;
+    const auto lofiAfterBreadOne = lofiBread || settings.fillingType == FillingType::lofi;
+
+    if (lofiAfterBreadOne)
+        runBread<PlainArithmetic> (buffer, breadOneStage, breadOneFillingState, settings.breadType, settings.breadOne);
+    else
+        runBread<Arithmetic> (buffer, breadOneStage, breadOneFillingState, settings.breadType, settings.breadOne);
+
+    if (lofiBread)
+        fillingState.process<PlainArithmetic> (buffer, settings.fillingType, settings.filling);
+    else
+        fillingState.process<Arithmetic> (buffer, settings.fillingType, settings.filling);
+
+    runBread<Arithmetic> (buffer, breadTwoStage, breadTwoFillingState, settings.breadType, breadTwoControls (settings));
 }
 
 BreadControls Chain::breadTwoControls (const Settings& settings) noexcept
@@ -39,11 +51,15 @@ BreadControls Chain::breadTwoControls (const Settings& settings) noexcept
     return settings.breadTwo;
 }
 
+template <typename Arithmetic>
 void Chain::runBread (juce::AudioBuffer<float>& buffer, BreadStage& stage, FillingState& filling,
                       BreadType type, const BreadControls& controls) noexcept
 {
     if (const auto fillingType = fillingTypeOf (type))
-        filling.process (buffer, *fillingType, { controls.first, controls.second, heldThirdControl, controls.amount });
+        filling.template process<Arithmetic> (buffer, *fillingType, { controls.first, controls.second, heldThirdControl, controls.amount });
     else
-        stage.process (buffer, type, controls);
+        stage.template process<Arithmetic> (buffer, type, controls);
 }
+
+template void Chain::process<PlainArithmetic> (juce::AudioBuffer<float>&, const Settings&) noexcept;
+template void Chain::process<FastArithmetic> (juce::AudioBuffer<float>&, const Settings&) noexcept;

@@ -21,7 +21,10 @@ public:
     void prepare (double sampleRate, int maximumBlockSize);
     /** Silences every line, filter and reverb memory in constant time. */
     void reset() noexcept;
-    /** Runs Bread 1, the filling and Bread 2 in place. */
+    /** Runs Bread 1, the filling and Bread 2 in place. A stage before a lo-fi stage runs on plain
+        arithmetic whatever Arithmetic is: lo-fi's quantiser would turn the smallest difference at
+        its input into a whole step. */
+    template <typename Arithmetic = FastArithmetic>
     void process (juce::AudioBuffer<float>& buffer, const Settings& settings) noexcept;
 
     /** Bread 2's controls: Bread 1's in link mode, mirrored in mirror mode, its own in free mode. */
@@ -35,6 +38,7 @@ public:
 
 private:
     /** A bread of a filling's type is that filling with its third control held at the middle. */
+    template <typename Arithmetic>
     static void runBread (juce::AudioBuffer<float>& buffer, BreadStage& stage, FillingState& filling,
                           BreadType type, const BreadControls& controls) noexcept;
 

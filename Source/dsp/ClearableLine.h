@@ -1,16 +1,17 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
-#include <cstdint>
 #include <vector>
 
 /**
     A line of audio samples that clears in constant time.
 
-    Each slot remembers the clear generation it was last written in; a slot written before the
-    latest clear reads as silence. Clearing only starts a new generation, so a reset on the audio
-    thread costs the same however long the line is, and every later read sees exactly what a line
-    zeroed sample by sample would hold.
+    Every line is written in order, from index 0 after each clear, so the samples written since
+    the latest clear are the first `filled` ones (all of them once the writes have wrapped). A read
+    further on than that is silence: one compare per read, and no memory beside the samples. A
+    clear only sets `filled` to 0, so a reset on the audio thread costs the same however long the
+    line is, and every later read sees exactly what a line zeroed sample by sample would hold.
 */
 class ClearableLine
 {
@@ -19,8 +20,7 @@ public:
     void assign (size_t n)
     {
         samples.assign (n, 0.0f);
-        generations.assign (n, 0u);
-        generation = 1;
+        filled = n;
     }
 
     size_t size() const noexcept      { return samples.size(); }
@@ -29,34 +29,28 @@ public:
 
     float operator[] (size_t index) const noexcept
     {
-        return generations[index] == generation ? samples[index] : 0.0f;
+        return index < filled ? samples[index] : 0.0f;
     }
 
     void write (size_t index, float value) noexcept
     {
+        // A writer may move on without writing (a block with fewer channels): what it skipped
+        // was not written since the clear, so it becomes silence.
+        if (index >= filled)
+        {
+            std::fill (samples.begin() + (std::ptrdiff_t) filled, samples.begin() + (std::ptrdiff_t) index, 0.0f);
+            filled = index + 1;
+        }
+
         samples[index] = value;
-        generations[index] = generation;
     }
 
     /** Makes every sample read as 0. */
-    void clear() noexcept
-    {
-        if (++generation == 0)
-            wipe();
-    }
+    void clear() noexcept   { filled = 0; }
 
 private:
-    // Taken only once every 2^32 clears, when the generation counter wraps.
-    void wipe() noexcept
-    {
-        std::fill (samples.begin(), samples.end(), 0.0f);
-        std::fill (generations.begin(), generations.end(), 0u);
-        generation = 1;
-    }
-
     std::vector<float> samples;
-    std::vector<uint32_t> generations;
-    uint32_t generation = 1;
+    size_t filled = 0;
 };
 
 /** Reads a line at a fractional position with linear interpolation. The position is first brought
@@ -73,7 +67,7 @@ inline float readInterpolated (const ClearableLine& line, float position) noexce
         position -= length;
 
     const auto j = (size_t) position;
-    const auto j1 = (j + 1) % line.size();
+    const auto j1 = j + 1 < line.size() ? j + 1 : 0;
     const auto fraction = position - (float) j;
     return line[j] + (line[j1] - line[j]) * fraction;
 }

@@ -14,6 +14,7 @@ void FillingState::reset() noexcept
     oscillator.reset();
 }
 
+template <typename Arithmetic>
 void FillingState::process (juce::AudioBuffer<float>& buffer, FillingType type, const FillingControls& controls) noexcept
 {
     if (! longLine.isPrepared())
@@ -23,7 +24,7 @@ void FillingState::process (juce::AudioBuffer<float>& buffer, FillingType type, 
 
     if (family == StageFamily::oscillator)
     {
-        oscillator.process (buffer, type, controls);
+        oscillator.process<Arithmetic> (buffer, type, controls);
         return;
     }
 
@@ -32,5 +33,8 @@ void FillingState::process (juce::AudioBuffer<float>& buffer, FillingType type, 
     if (family == StageFamily::reverb)
         reverb.process (buffer, controls);
     else
-        longLine.process (buffer, type, controls);
+        longLine.process<Arithmetic> (buffer, type, controls);
 }
+
+template void FillingState::process<PlainArithmetic> (juce::AudioBuffer<float>&, FillingType, const FillingControls&) noexcept;
+template void FillingState::process<FastArithmetic> (juce::AudioBuffer<float>&, FillingType, const FillingControls&) noexcept;

@@ -14,6 +14,7 @@ public:
     /** Silences every family in constant time. */
     void reset() noexcept;
     /** Runs type in place on the first two channels. An unprepared engine leaves the block alone. */
+    template <typename Arithmetic = FastArithmetic>
     void process (juce::AudioBuffer<float>& buffer, FillingType type, const FillingControls& controls) noexcept;
 
     const LongLineFilling& getLongLine() const noexcept       { return longLine; }

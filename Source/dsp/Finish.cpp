@@ -28,6 +28,7 @@ void Finish::setTargets (const Settings& settings) noexcept
     outputGainSmoothed.setTargetValue (juce::Decibels::decibelsToGain (settings.outputDecibels));
 }
 
+template <typename Arithmetic>
 bool Finish::process (juce::AudioBuffer<float>& wet, const juce::AudioBuffer<float>& dry, int numChannels,
                       bool fadingOut) noexcept
 {
@@ -50,7 +51,7 @@ bool Finish::process (juce::AudioBuffer<float>& wet, const juce::AudioBuffer<flo
 
         for (int channel = 0; channel < numChannels; ++channel)
         {
-            const auto y = mix * std::tanh (drive * out[channel][i]) / drive + (1.0f - mix) * in[channel][i];
+            const auto y = mix * Arithmetic::tanh (drive * out[channel][i]) / drive + (1.0f - mix) * in[channel][i];
             // Checked after the gain: a finite but huge sample may overflow there.
             const auto scaled = y * gain;
             const auto finite = std::isfinite (scaled);
@@ -68,3 +69,6 @@ bool Finish::process (juce::AudioBuffer<float>& wet, const juce::AudioBuffer<flo
 
     return allFinite;
 }
+
+template bool Finish::process<PlainArithmetic> (juce::AudioBuffer<float>&, const juce::AudioBuffer<float>&, int, bool) noexcept;
+template bool Finish::process<FastArithmetic> (juce::AudioBuffer<float>&, const juce::AudioBuffer<float>&, int, bool) noexcept;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Arithmetic.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 /** The last steps of every sample: toast saturation, the bite crossfade back to the dry input,
@@ -23,6 +25,7 @@ public:
     /** Mixes the wet block with the dry one in place over numChannels channels. While fadingOut
         the processed signal fades out, else in. Returns false when it had to replace a sample
         that was not finite. */
+    template <typename Arithmetic = FastArithmetic>
     bool process (juce::AudioBuffer<float>& wet, const juce::AudioBuffer<float>& dry, int numChannels,
                   bool fadingOut) noexcept;
 

@@ -55,11 +55,6 @@ struct LongLineSample
     float lfo;
 };
 
-float lfoValue (double phase) noexcept
-{
-    return (float) (0.5 + 0.5 * std::sin (juce::MathConstants<double>::twoPi * phase));
-}
-
 void advanceLfo (double& phase, double increment) noexcept
 {
     phase += increment;
@@ -137,12 +132,18 @@ float smearWet (const LongLineSettings& settings, LongLineChannel& channel, Long
     return 0.86f * channel.smear;
 }
 
+/** Whether a type reads the LFO; the LFO's phase moves on either way. */
+enum class Lfo { unused, used };
+
 /** Runs the shared loop with one type's step, `wetFor (channel, channelIndex, sample, x)`. The LFO
-    and the write index move on every sample, also when the block has no channels. */
-template <typename WetFunction>
+    (0 to 1) and the write index move on every sample, also when the block has no channels. */
+template <typename Arithmetic, Lfo lfoUse, typename WetFunction>
 void runLongLineLoop (juce::AudioBuffer<float>& buffer, Memory& memory, const LongLineSettings& settings,
                       float amount, WetFunction wetFor)
 {
+    typename Arithmetic::Sine lfo;
+    lfo.start (memory.lfoPhase, settings.lfoIncrement);
+
     const auto numChannels = numStageChannels (buffer.getNumChannels());
     const auto length = (juce::int32) memory.bufferLeft.size();
     auto* const* data = buffer.getArrayOfWritePointers();
@@ -154,7 +155,8 @@ void runLongLineLoop (juce::AudioBuffer<float>& buffer, Memory& memory, const Lo
 
     for (int i = 0; i < buffer.getNumSamples(); ++i)
     {
-        const LongLineSample sample { memory.writeIndex, lfoValue (memory.lfoPhase) };
+        const auto lfoValue = lfoUse == Lfo::used ? (float) (0.5 + 0.5 * lfo.next (memory.lfoPhase)) : 0.0f;
+        const LongLineSample sample { memory.writeIndex, lfoValue };
         advanceLfo (memory.lfoPhase, settings.lfoIncrement);
 
         for (int ch = 0; ch < numChannels; ++ch)
@@ -163,7 +165,7 @@ void runLongLineLoop (juce::AudioBuffer<float>& buffer, Memory& memory, const Lo
             data[ch][i] = mixStageOutput (x, wetFor (channels[ch], ch, sample, x), amount);
         }
 
-        memory.writeIndex = (memory.writeIndex + 1) % length;
+        memory.writeIndex = memory.writeIndex + 1 < length ? memory.writeIndex + 1 : 0;
     }
 }
 } // namespace
@@ -173,7 +175,8 @@ void LongLineFilling::prepare (double newSampleRate)
     sampleRate = newSampleRate;
     const auto length = (size_t) longLineLength (sampleRate);
     memory.bufferLeft.assign (length);
-    memory.bufferRight.assign (length);    reset();
+    memory.bufferRight.assign (length);
+    reset();
 }
 
 void LongLineFilling::reset() noexcept
@@ -187,6 +190,7 @@ void LongLineFilling::reset() noexcept
     memory.bufferRight.clear();
 }
 
+template <typename Arithmetic>
 void LongLineFilling::process (juce::AudioBuffer<float>& buffer, FillingType type, const FillingControls& controls) noexcept
 {
     const LongLineSettings settings (controls, sampleRate);
@@ -195,28 +199,28 @@ void LongLineFilling::process (juce::AudioBuffer<float>& buffer, FillingType typ
     switch (type)
     {
         case FillingType::granular:
-            runLongLineLoop (buffer, memory, settings, amount, [&settings] (LongLineChannel& channel, int, LongLineSample sample, float x)
+            runLongLineLoop<Arithmetic, Lfo::used> (buffer, memory, settings, amount, [&settings] (LongLineChannel& channel, int, LongLineSample sample, float x)
             {
                 return granularWet (settings, channel, sample, x);
             });
             break;
 
         case FillingType::delay:
-            runLongLineLoop (buffer, memory, settings, amount, [&settings] (LongLineChannel& channel, int ch, LongLineSample sample, float x)
+            runLongLineLoop<Arithmetic, Lfo::unused> (buffer, memory, settings, amount, [&settings] (LongLineChannel& channel, int ch, LongLineSample sample, float x)
             {
                 return delayWet (settings, channel, sample, x, ch == 0 ? 0.0f : settings.spreadSamples);
             });
             break;
 
         case FillingType::lofi:
-            runLongLineLoop (buffer, memory, settings, amount, [this, &settings] (LongLineChannel& channel, int, LongLineSample, float x)
+            runLongLineLoop<Arithmetic, Lfo::unused> (buffer, memory, settings, amount, [this, &settings] (LongLineChannel& channel, int, LongLineSample, float x)
             {
                 return lofiWet (settings, channel, memory.randomState, x);
             });
             break;
 
         case FillingType::smear:
-            runLongLineLoop (buffer, memory, settings, amount, [&settings] (LongLineChannel& channel, int, LongLineSample sample, float x)
+            runLongLineLoop<Arithmetic, Lfo::used> (buffer, memory, settings, amount, [&settings] (LongLineChannel& channel, int, LongLineSample sample, float x)
             {
                 return smearWet (settings, channel, sample, x);
             });
@@ -228,3 +232,6 @@ void LongLineFilling::process (juce::AudioBuffer<float>& buffer, FillingType typ
             break;
     }
 }
+
+template void LongLineFilling::process<PlainArithmetic> (juce::AudioBuffer<float>&, FillingType, const FillingControls&) noexcept;
+template void LongLineFilling::process<FastArithmetic> (juce::AudioBuffer<float>&, FillingType, const FillingControls&) noexcept;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Arithmetic.h"
 #include "ClearableLine.h"
 #include "StageControls.h"
 #include "../Parameters.h"
@@ -29,6 +30,7 @@ public:
     void reset() noexcept;
     bool isPrepared() const noexcept   { return ! memory.bufferLeft.empty(); }
     /** Runs type (granular, delay, lo-fi or smear) in place. */
+    template <typename Arithmetic = FastArithmetic>
     void process (juce::AudioBuffer<float>& buffer, FillingType type, const FillingControls& controls) noexcept;
 
     const Memory& getMemory() const noexcept   { return memory; }

@@ -51,11 +51,16 @@ struct OscillatorSettings
 };
 
 /** The fields of one channel: channel 0 works on the left ones, channel 1 on the right ones. */
+template <typename Arithmetic>
 struct OscillatorChannel
 {
     ClearableLine& line;
     float& memory;
     double phaseOffset;
+    typename Arithmetic::Sine sine {};
+
+    /** The oscillator's sine at this channel's phase; called once a sample. */
+    float nextSine (double phase) noexcept   { return (float) sine.next (phase + phaseOffset); }
 };
 
 /** What every channel of one sample shares. */
@@ -65,21 +70,18 @@ struct OscillatorSample
     size_t resonatorIndex;
 };
 
-float oscillatorSine (double phase) noexcept
-{
-    return (float) std::sin (twoPi * phase);
-}
-
 /** The input times a sine that `shape` rounds toward a square. */
-float ringModWet (const OscillatorSettings& settings, const OscillatorChannel& channel, OscillatorSample sample, float x) noexcept
+template <typename Arithmetic>
+float ringModWet (const OscillatorSettings& settings, OscillatorChannel<Arithmetic>& channel, OscillatorSample sample, float x) noexcept
 {
-    const auto sine = oscillatorSine (sample.phase + channel.phaseOffset);
-    const auto carrier = sine + settings.shape * (std::tanh (5.0f * sine) - sine);
+    const auto sine = channel.nextSine (sample.phase);
+    const auto carrier = sine + settings.shape * (Arithmetic::tanh (5.0f * sine) - sine);
     return x * carrier;
 }
 
 /** A triangle fold of the driven input, offset so that silence stays silent, then a tone low-pass. */
-float wavefoldWet (const OscillatorSettings& settings, OscillatorChannel& channel, float x) noexcept
+template <typename Channel>
+float wavefoldWet (const OscillatorSettings& settings, Channel& channel, float x) noexcept
 {
     const auto fold = std::asin (std::sin (settings.foldGain * x + settings.foldBias)) - settings.foldOffset;
     const auto folded = (float) (fold / juce::MathConstants<double>::pi);
@@ -88,7 +90,8 @@ float wavefoldWet (const OscillatorSettings& settings, OscillatorChannel& channe
 }
 
 /** A plucked-string loop: the line one period back, damped, fed back with the input. */
-float resonatorWet (const OscillatorSettings& settings, OscillatorChannel& channel, OscillatorSample sample, float x) noexcept
+template <typename Channel>
+float resonatorWet (const OscillatorSettings& settings, Channel& channel, OscillatorSample sample, float x) noexcept
 {
     // Just below the write position the period's fraction can round up, in single precision, to a
     // whole line length once wrapped; the interpolated read takes such a position to 0.
@@ -102,16 +105,17 @@ float resonatorWet (const OscillatorSettings& settings, OscillatorChannel& chann
 }
 
 /** A tremolo whose depth is `depth`. */
-float orbitWet (const OscillatorSettings& settings, const OscillatorChannel& channel, OscillatorSample sample, float x) noexcept
+template <typename Arithmetic>
+float orbitWet (const OscillatorSettings& settings, OscillatorChannel<Arithmetic>& channel, OscillatorSample sample, float x) noexcept
 {
-    const auto sine = oscillatorSine (sample.phase + channel.phaseOffset);
+    const auto sine = channel.nextSine (sample.phase);
     const auto gain = (1.0f - settings.depth) + settings.depth * (0.5f + 0.5f * sine);
     return gain * x;
 }
 
 /** Runs the shared loop with one type's step, `wetFor (channel, sample, x)`. The phase and the
     resonator position move on every sample, also when the block has no channels. */
-template <typename WetFunction>
+template <typename Arithmetic, typename WetFunction>
 void runOscillatorLoop (juce::AudioBuffer<float>& buffer, Memory& memory, const OscillatorSettings& settings,
                         float amount, WetFunction wetFor)
 {
@@ -119,10 +123,13 @@ void runOscillatorLoop (juce::AudioBuffer<float>& buffer, Memory& memory, const 
     const auto length = memory.resonatorLeft.size();
     auto* const* data = buffer.getArrayOfWritePointers();
 
-    OscillatorChannel channels[] {
+    OscillatorChannel<Arithmetic> channels[] {
         { memory.resonatorLeft, memory.lowpassState[0], 0.0 },
         { memory.resonatorRight, memory.lowpassState[1], settings.rightPhaseOffset }
     };
+
+    for (auto& channel : channels)
+        channel.sine.start (memory.oscPhase + channel.phaseOffset, settings.phaseIncrement);
 
     for (int i = 0; i < buffer.getNumSamples(); ++i)
     {
@@ -134,7 +141,7 @@ void runOscillatorLoop (juce::AudioBuffer<float>& buffer, Memory& memory, const 
             data[ch][i] = mixStageOutput (x, wetFor (channels[ch], sample, x), amount);
         }
 
-        memory.resonatorIndex = (memory.resonatorIndex + 1) % length;
+        memory.resonatorIndex = memory.resonatorIndex + 1 < length ? memory.resonatorIndex + 1 : 0;
         const auto advanced = memory.oscPhase + settings.phaseIncrement;
         memory.oscPhase = advanced - std::floor (advanced);
     }
@@ -165,6 +172,7 @@ void OscillatorFilling::clearSharedMemory() noexcept
     memory.resonatorRight.clear();
 }
 
+template <typename Arithmetic>
 void OscillatorFilling::process (juce::AudioBuffer<float>& buffer, FillingType type, const FillingControls& controls) noexcept
 {
     if ((juce::int32) type != memory.lastType)
@@ -181,28 +189,28 @@ void OscillatorFilling::process (juce::AudioBuffer<float>& buffer, FillingType t
     switch (type)
     {
         case FillingType::ringMod:
-            runOscillatorLoop (buffer, memory, settings, amount, [&settings] (OscillatorChannel& channel, OscillatorSample sample, float x)
+            runOscillatorLoop<Arithmetic> (buffer, memory, settings, amount, [&settings] (OscillatorChannel<Arithmetic>& channel, OscillatorSample sample, float x)
             {
                 return ringModWet (settings, channel, sample, x);
             });
             break;
 
         case FillingType::wavefold:
-            runOscillatorLoop (buffer, memory, settings, amount, [&settings] (OscillatorChannel& channel, OscillatorSample, float x)
+            runOscillatorLoop<Arithmetic> (buffer, memory, settings, amount, [&settings] (OscillatorChannel<Arithmetic>& channel, OscillatorSample, float x)
             {
                 return wavefoldWet (settings, channel, x);
             });
             break;
 
         case FillingType::resonator:
-            runOscillatorLoop (buffer, memory, settings, amount, [&settings] (OscillatorChannel& channel, OscillatorSample sample, float x)
+            runOscillatorLoop<Arithmetic> (buffer, memory, settings, amount, [&settings] (OscillatorChannel<Arithmetic>& channel, OscillatorSample sample, float x)
             {
                 return resonatorWet (settings, channel, sample, x);
             });
             break;
 
         case FillingType::orbit:
-            runOscillatorLoop (buffer, memory, settings, amount, [&settings] (OscillatorChannel& channel, OscillatorSample sample, float x)
+            runOscillatorLoop<Arithmetic> (buffer, memory, settings, amount, [&settings] (OscillatorChannel<Arithmetic>& channel, OscillatorSample sample, float x)
             {
                 return orbitWet (settings, channel, sample, x);
             });
@@ -214,3 +222,6 @@ void OscillatorFilling::process (juce::AudioBuffer<float>& buffer, FillingType t
             break;
     }
 }
+
+template void OscillatorFilling::process<PlainArithmetic> (juce::AudioBuffer<float>&, FillingType, const FillingControls&) noexcept;
+template void OscillatorFilling::process<FastArithmetic> (juce::AudioBuffer<float>&, FillingType, const FillingControls&) noexcept;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Arithmetic.h"
 #include "ClearableLine.h"
 #include "StageControls.h"
 #include "../Parameters.h"
@@ -29,6 +30,7 @@ public:
     /** Another family has run: whichever oscillator type runs next starts from silence. */
     void handOver() noexcept   { memory.lastType = -1; }
     /** Runs type (ring mod, wavefold, resonator or orbit) in place. */
+    template <typename Arithmetic = FastArithmetic>
     void process (juce::AudioBuffer<float>& buffer, FillingType type, const FillingControls& controls) noexcept;
 
     const Memory& getMemory() const noexcept   { return memory; }

@@ -1,6 +1,7 @@
-// The exact output of the whole effect, bit for bit, recorded once and held fixed while the code
-// is reorganised: every recipe, every bread type x bread mode x filling type, and the
-// fade-and-clear cycle across split host blocks, at 44.1 and 96 kHz.
+// The exact output of the effect's plain arithmetic, bit for bit, recorded once and held fixed:
+// every recipe, every bread type x bread mode x filling type, and the fade-and-clear cycle across
+// split host blocks, at 44.1 and 96 kHz. The plain engine is run exactly as the processor runs its
+// engine; the fast engine the plug-in plays is held to the plain one by the engine tests.
 //
 // The expected fingerprints live in characterisation.txt beside this file. They are what the
 // code gave when they were recorded; a change in any of them means a change in sound. To record
@@ -92,11 +93,52 @@ namespace
         }
     }
 
+    AudioEngine::ParameterValues parameterValues (VortelinAudioProcessor& processor)
+    {
+        const auto values = allPlainValues (processor);
+        AudioEngine::ParameterValues array;
+        std::copy (values.begin(), values.end(), array.begin());
+        return array;
+    }
+
+    /** The processor's engine on plain arithmetic, fed as the processor feeds it: the parameters
+        read once per host block, and host blocks longer than prepared for split into pieces. */
+    struct PlainEngine
+    {
+        PlainEngine (VortelinAudioProcessor& processorToRead, double rate)
+            : processor (processorToRead)
+        {
+            engine.prepare (rate, blockSize, 2, parameterValues (processor));
+        }
+
+        void processHostBlock (juce::AudioBuffer<float>& block)
+        {
+            const auto values = parameterValues (processor);
+
+            for (int start = 0; start < block.getNumSamples(); start += blockSize)
+            {
+                juce::AudioBuffer<float> piece (block.getArrayOfWritePointers(), block.getNumChannels(), start,
+                                                juce::jmin (blockSize, block.getNumSamples() - start));
+                engine.process<PlainArithmetic> (piece, values);
+            }
+        }
+
+        VortelinAudioProcessor& processor;
+        AudioEngine engine;
+    };
+
     juce::AudioBuffer<float> render (VortelinAudioProcessor& processor, double rate, double seconds, int hostBlockSize)
     {
-        processor.prepareToPlay (rate, blockSize);
+        PlainEngine plain (processor, rate);
         auto audio = makeNoise (2, (int) (rate * seconds), 0.7f, 17);
-        processInBlocks (processor, audio, hostBlockSize);
+
+        for (int start = 0; start < audio.getNumSamples(); start += hostBlockSize)
+        {
+            juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, start,
+                                            juce::jmin (hostBlockSize, audio.getNumSamples() - start));
+            plain.processHostBlock (block);
+        }
+
         return audio;
     }
 
@@ -156,10 +198,9 @@ TEST_P (Characterisation, TheFadeAndClearCycleAcrossSplitBlocks)
     // middle fades out, clears and fades back in across those pieces.
     VortelinAudioProcessor processor;
     processor.applyPreset (1);
-    processor.prepareToPlay (rate, blockSize);
+    PlainEngine plain (processor, rate);
 
     auto audio = makeNoise (2, (int) (rate * 0.4), 0.7f, 23);
-    juce::MidiBuffer midi;
 
     for (int start = 0, piece = 0; start < audio.getNumSamples(); start += 1000, ++piece)
     {
@@ -167,7 +208,7 @@ TEST_P (Characterisation, TheFadeAndClearCycleAcrossSplitBlocks)
             processor.applyPreset (9);
 
         juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, start, juce::jmin (1000, audio.getNumSamples() - start));
-        processor.processBlock (block, midi);
+        plain.processHostBlock (block);
     }
 
     expectRecorded ({ { rateName (rate) + " fade and clear", fingerprint (audio) } });
