@@ -43,47 +43,53 @@ namespace
         ClearableLine& line;
     };
 
-    /** The wet sample of one channel; a delay line is read before this sample is written into it. */
-    template <typename Arithmetic>
-    float breadStageWet (BreadType type, float x, BreadChannel channel, const BreadStageValues<Arithmetic>& values,
-                         int writeIndex, float readPosition) noexcept
+    /** Filter: a one-pole low-pass; shape 0 keeps the low-pass, 0.5 half the input, 1 the high-pass.
+        The channels run side by side, so their two recurrences overlap. */
+    template <typename Values>
+    void runFilter (float* const* data, int numChannels, int numSamples, const BreadChannel* channels, const Values& values) noexcept
     {
-        switch (type)
+        for (int i = 0; i < numSamples; ++i)
         {
-            case BreadType::filter:
-                channel.lowpass += (x - channel.lowpass) * (1.0f - values.lowpassPole);
-                return channel.lowpass + values.shape * (x - 2.0f * channel.lowpass);
-
-            case BreadType::drive:
+            for (int ch = 0; ch < numChannels; ++ch)
             {
-                // Removing the offset keeps silence silent whatever the bias.
-                const auto shaped = (Arithmetic::tanh (values.driveGain * (x + values.bias)) - values.driveOffset) / values.driveGain;
-                channel.drive += (shaped - channel.drive) * values.driveSmoothing;
-                return channel.drive;
+                auto& lowpass = channels[ch].lowpass;
+                const auto x = data[ch][i];
+                lowpass += (x - lowpass) * (1.0f - values.lowpassPole);
+                data[ch][i] = mixStageOutput (x, lowpass + values.shape * (x - 2.0f * lowpass), values.amount);
             }
-
-            case BreadType::chorus:
-            {
-                const auto delayed = readInterpolated (channel.line, readPosition);
-                channel.line.write ((size_t) writeIndex, x);
-                return delayed;
-            }
-
-            case BreadType::echo:
-            {
-                const auto delayed = readInterpolated (channel.line, readPosition);
-                channel.line.write ((size_t) writeIndex, x + values.echoFeedback * delayed);
-                return delayed;
-            }
-
-            case BreadType::granular: case BreadType::reverb: case BreadType::delay: case BreadType::lofi:
-            case BreadType::smear: case BreadType::ringMod: case BreadType::wavefold: case BreadType::resonator:
-            case BreadType::orbit:
-                break; // breads of the filling types run on a filling engine
         }
+    }
 
-        jassertfalse;
-        return x;
+    /** Drive: a biased tanh, smoothed. The shaping of a chunk is worked out first, sample by sample
+        and free of any memory, so the compiler can use vector instructions; the smoothing follows. */
+    template <typename Arithmetic>
+    void runDrive (float* const* data, int numChannels, int numSamples, const BreadChannel* channels,
+                   const BreadStageValues<Arithmetic>& values) noexcept
+    {
+        constexpr int chunkLength = 64;
+        float shaped[2][chunkLength];
+
+        for (int start = 0; start < numSamples; start += chunkLength)
+        {
+            const auto length = juce::jmin (chunkLength, numSamples - start);
+
+            // Removing the offset keeps silence silent whatever the bias.
+            for (int ch = 0; ch < numChannels; ++ch)
+                for (int i = 0; i < length; ++i)
+                    shaped[ch][i] = (Arithmetic::tanh (values.driveGain * (data[ch][start + i] + values.bias)) - values.driveOffset)
+                                    / values.driveGain;
+
+            for (int i = 0; i < length; ++i)
+            {
+                for (int ch = 0; ch < numChannels; ++ch)
+                {
+                    auto& drive = channels[ch].drive;
+                    auto& sample = data[ch][start + i];
+                    drive += (shaped[ch][i] - drive) * values.driveSmoothing;
+                    sample = mixStageOutput (sample, drive, values.amount);
+                }
+            }
+        }
     }
 
     /** The chorus's delay in samples: 6 ms at depth 0; 23 to 33 ms at depth 1. */
@@ -91,6 +97,53 @@ namespace
     float chorusDelay (const BreadStageValues<Arithmetic>& values, float lfo) noexcept
     {
         return (6.0f + 22.0f * values.chorusDepth + 5.0f * values.chorusDepth * lfo) * values.sampleRateFloat / 1000.0f;
+    }
+
+    void advanceLfo (double& phase, double increment) noexcept
+    {
+        phase += increment;
+
+        if (phase >= 1.0)
+            phase -= 1.0;
+    }
+
+    /** Chorus and echo: one line per channel, read before the sample is written into it. */
+    template <typename Arithmetic>
+    void runDelayLine (float* const* data, int numChannels, int numSamples, BreadType type, const BreadChannel* channels,
+                       const BreadStageValues<Arithmetic>& values, BreadStage::Memory& memory) noexcept
+    {
+        const auto length = (juce::int32) memory.delayLeft.size();
+        typename Arithmetic::Sine lfo;
+        lfo.start (memory.lfoPhase, values.lfoIncrement);
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto w = memory.writeIndex;
+            const auto readPosition = (float) w - (type == BreadType::chorus ? chorusDelay (values, (float) lfo.next (memory.lfoPhase))
+                                                                             : values.echoDelay);
+
+            for (int ch = 0; ch < numChannels; ++ch)
+            {
+                auto& line = channels[ch].line;
+                const auto x = data[ch][i];
+                const auto delayed = readInterpolated (line, readPosition);
+                line.write ((size_t) w, type == BreadType::chorus ? x : x + values.echoFeedback * delayed);
+                data[ch][i] = mixStageOutput (x, delayed, values.amount);
+            }
+
+            memory.writeIndex = w + 1 < length ? w + 1 : 0;
+            advanceLfo (memory.lfoPhase, values.lfoIncrement);
+        }
+    }
+
+    /** What the delay-line loop does to the write position and the LFO, for the types that use neither. */
+    void keepTime (BreadStage::Memory& memory, int numSamples, double lfoIncrement) noexcept
+    {
+        const auto length = (juce::int64) memory.delayLeft.size();
+        memory.writeIndex = (juce::int32) (((juce::int64) memory.writeIndex + numSamples) % length);
+
+        for (int i = 0; i < numSamples; ++i)
+            advanceLfo (memory.lfoPhase, lfoIncrement);
     }
 }
 
@@ -121,38 +174,37 @@ void BreadStage::process (juce::AudioBuffer<float>& buffer, BreadType type, cons
     if (memory.delayLeft.empty() || numSamples == 0)
         return;
 
-    const auto length = (juce::int32) memory.delayLeft.size();
     const BreadStageValues<Arithmetic> values (controls, sampleRate);
-    typename Arithmetic::Sine lfo;
-    lfo.start (memory.lfoPhase, values.lfoIncrement);
 
-    // With no channels the loop still runs, so the stage keeps time with the host.
+    // With no channels the stage still moves on, so it keeps time with the host.
     const auto numChannels = numStageChannels (buffer.getNumChannels());
-    float* const* channelData = buffer.getArrayOfWritePointers();
-
+    float* const* data = buffer.getArrayOfWritePointers();
     const BreadChannel channels[] { { memory.lowpassLeft, memory.driveLeft, memory.delayLeft },
                                     { memory.lowpassRight, memory.driveRight, memory.delayRight } };
 
-    for (int i = 0; i < numSamples; ++i)
+    switch (type)
     {
-        const auto w = memory.writeIndex;
-        const auto readPosition = (float) w - (type == BreadType::chorus ? chorusDelay (values, (float) lfo.next (memory.lfoPhase))
-                                                                         : values.echoDelay);
+        case BreadType::filter:
+            runFilter (data, numChannels, numSamples, channels, values);
+            break;
 
-        for (int channel = 0; channel < numChannels; ++channel)
-        {
-            auto& sample = channelData[channel][i];
-            const auto x = sample;
-            const auto wet = breadStageWet<Arithmetic> (type, x, channels[channel], values, w, readPosition);
-            sample = mixStageOutput (x, wet, values.amount);
-        }
+        case BreadType::drive:
+            runDrive (data, numChannels, numSamples, channels, values);
+            break;
 
-        memory.writeIndex = w + 1 < length ? w + 1 : 0;
-        memory.lfoPhase += values.lfoIncrement;
+        case BreadType::chorus:
+        case BreadType::echo:
+            runDelayLine (data, numChannels, numSamples, type, channels, values, memory);
+            return;
 
-        if (memory.lfoPhase >= 1.0)
-            memory.lfoPhase -= 1.0;
+        case BreadType::granular: case BreadType::reverb: case BreadType::delay: case BreadType::lofi:
+        case BreadType::smear: case BreadType::ringMod: case BreadType::wavefold: case BreadType::resonator:
+        case BreadType::orbit:
+            jassertfalse; // breads of the filling types run on a filling engine
+            break;
     }
+
+    keepTime (memory, numSamples, values.lfoIncrement);
 }
 
 template void BreadStage::process<PlainArithmetic> (juce::AudioBuffer<float>&, BreadType, const BreadControls&) noexcept;

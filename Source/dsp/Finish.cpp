@@ -28,17 +28,94 @@ void Finish::setTargets (const Settings& settings) noexcept
     outputGainSmoothed.setTargetValue (juce::Decibels::decibelsToGain (settings.outputDecibels));
 }
 
+namespace
+{
+    constexpr float limiterCeiling = 0.89125097f; // -1 dBFS
+    constexpr int steadyChunkLength = 64;
+    constexpr int steadyChannels = 2;
+
+    /** The sample as the guard lets it through: a sample that is not finite becomes 0. */
+    float guarded (float sample) noexcept
+    {
+        return std::abs (sample) <= std::numeric_limits<float>::max() ? sample : 0.0f;
+    }
+}
+
 template <typename Arithmetic>
 bool Finish::process (juce::AudioBuffer<float>& wet, const juce::AudioBuffer<float>& dry, int numChannels,
                       bool fadingOut) noexcept
 {
-    constexpr float limiterCeiling = 0.89125097f; // -1 dBFS
+    auto allFinite = true;
+    const auto steadyUntil = isSteady (fadingOut, numChannels) ? processSteadyPart<Arithmetic> (wet, dry, numChannels, allFinite)
+                                                               : 0;
+    processSampleBySample<Arithmetic> (wet, dry, numChannels, fadingOut, steadyUntil, allFinite);
+    return allFinite;
+}
 
+bool Finish::isSteady (bool fadingOut, int numChannels) const noexcept
+{
+    return ! fadingOut && typeFade == 1.0f && limiterGain == 1.0f && numChannels <= steadyChannels
+        && ! toastSmoothed.isSmoothing() && ! biteSmoothed.isSmoothing() && ! outputGainSmoothed.isSmoothing();
+}
+
+template <typename Arithmetic>
+int Finish::processSteadyPart (juce::AudioBuffer<float>& wet, const juce::AudioBuffer<float>& dry, int numChannels,
+                               bool& allFinite) noexcept
+{
+    // With nothing gliding, the processed signal fully in and the limiter open, every sample is
+    // the same formula with the same values, so a chunk is worked out channel by channel, which
+    // lets the compiler use vector instructions. A chunk in which the limiter would act is left
+    // to the sample-by-sample path.
+    const auto mix = biteSmoothed.getTargetValue();
+    const auto drive = 1.0f + 4.5f * toastSmoothed.getTargetValue();
+    const auto gain = outputGainSmoothed.getTargetValue();
+    const auto numSamples = wet.getNumSamples();
+    float chunk[steadyChannels][steadyChunkLength];
+
+    for (int start = 0; start < numSamples; start += steadyChunkLength)
+    {
+        const auto length = juce::jmin (steadyChunkLength, numSamples - start);
+        auto chunkPeak = 0.0f;
+        auto chunkFinite = true;
+
+        for (int channel = 0; channel < numChannels; ++channel)
+        {
+            const auto* w = wet.getReadPointer (channel, start);
+            const auto* d = dry.getReadPointer (channel, start);
+            auto* scaled = chunk[channel];
+
+            for (int i = 0; i < length; ++i)
+                scaled[i] = (mix * Arithmetic::tanh (drive * w[i]) / drive + (1.0f - mix) * d[i]) * gain;
+
+            for (int i = 0; i < length; ++i)
+            {
+                const auto passed = guarded (scaled[i]);
+                chunkFinite = chunkFinite && passed == scaled[i];
+                scaled[i] = passed;
+                chunkPeak = juce::jmax (chunkPeak, std::abs (passed));
+            }
+        }
+
+        if (chunkPeak > limiterCeiling)
+            return start;
+
+        for (int channel = 0; channel < numChannels; ++channel)
+            std::copy (chunk[channel], chunk[channel] + length, wet.getWritePointer (channel, start));
+
+        allFinite = allFinite && chunkFinite;
+    }
+
+    return numSamples;
+}
+
+template <typename Arithmetic>
+void Finish::processSampleBySample (juce::AudioBuffer<float>& wet, const juce::AudioBuffer<float>& dry, int numChannels,
+                                    bool fadingOut, int start, bool& allFinite) noexcept
+{
     float* const* out = wet.getArrayOfWritePointers();
     const float* const* in = dry.getArrayOfReadPointers();
-    auto allFinite = true;
 
-    for (int i = 0; i < wet.getNumSamples(); ++i)
+    for (int i = start; i < wet.getNumSamples(); ++i)
     {
         typeFade = fadingOut ? juce::jmax (0.0f, typeFade - fadeOutStep)
                              : juce::jmin (1.0f, typeFade + fadeInStep);
@@ -66,8 +143,6 @@ bool Finish::process (juce::AudioBuffer<float>& wet, const juce::AudioBuffer<flo
         for (int channel = 0; channel < numChannels; ++channel)
             out[channel][i] *= limiterGain;
     }
-
-    return allFinite;
 }
 
 template bool Finish::process<PlainArithmetic> (juce::AudioBuffer<float>&, const juce::AudioBuffer<float>&, int, bool) noexcept;

@@ -32,6 +32,16 @@ public:
     float getTypeFade() const noexcept   { return typeFade; }
 
 private:
+    bool isSteady (bool fadingOut, int numChannels) const noexcept;
+    /** Processes from the start while nothing glides and the limiter stays open; returns where
+        it stopped. */
+    template <typename Arithmetic>
+    int processSteadyPart (juce::AudioBuffer<float>& wet, const juce::AudioBuffer<float>& dry, int numChannels,
+                           bool& allFinite) noexcept;
+    template <typename Arithmetic>
+    void processSampleBySample (juce::AudioBuffer<float>& wet, const juce::AudioBuffer<float>& dry, int numChannels,
+                                bool fadingOut, int start, bool& allFinite) noexcept;
+
     juce::SmoothedValue<float> toastSmoothed, biteSmoothed, outputGainSmoothed;
     float limiterRelease = 0.999f;
     float limiterGain = 1.0f;
