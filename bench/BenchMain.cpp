@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "RecipeBenchmarks.h"
+#include "CostBenchmarks.h"
 
 // The processor's parameter tree runs a timer and the editor benchmarks need fonts, so the
 // benchmarks share one main that brings JUCE up around them.
@@ -9,7 +9,7 @@ int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
 
-    registerRecipeBenchmarks();
+    registerCostBenchmarks();
 
     benchmark::Initialize (&argc, argv);
 

@@ -44,18 +44,36 @@ namespace
     };
 
     /** Filter: a one-pole low-pass; shape 0 keeps the low-pass, 0.5 half the input, 1 the high-pass.
-        The channels run side by side, so their two recurrences overlap. */
+        The low-pass is a recurrence, run for both channels side by side; the mix of a chunk follows
+        in vector instructions. */
     template <typename Values>
     void runFilter (float* const* data, int numChannels, int numSamples, const BreadChannel* channels, const Values& values) noexcept
     {
-        for (int i = 0; i < numSamples; ++i)
+        constexpr int chunkLength = 64;
+        float lowpassed[2][chunkLength];
+
+        for (int start = 0; start < numSamples; start += chunkLength)
         {
+            const auto length = juce::jmin (chunkLength, numSamples - start);
+
+            for (int i = 0; i < length; ++i)
+            {
+                for (int ch = 0; ch < numChannels; ++ch)
+                {
+                    auto& lowpass = channels[ch].lowpass;
+                    lowpass += (data[ch][start + i] - lowpass) * (1.0f - values.lowpassPole);
+                    lowpassed[ch][i] = lowpass;
+                }
+            }
+
             for (int ch = 0; ch < numChannels; ++ch)
             {
-                auto& lowpass = channels[ch].lowpass;
-                const auto x = data[ch][i];
-                lowpass += (x - lowpass) * (1.0f - values.lowpassPole);
-                data[ch][i] = mixStageOutput (x, lowpass + values.shape * (x - 2.0f * lowpass), values.amount);
+                for (int i = 0; i < length; ++i)
+                {
+                    const auto x = data[ch][start + i];
+                    const auto lowpass = lowpassed[ch][i];
+                    data[ch][start + i] = mixStageOutput (x, lowpass + values.shape * (x - 2.0f * lowpass), values.amount);
+                }
             }
         }
     }
@@ -79,16 +97,20 @@ namespace
                     shaped[ch][i] = (Arithmetic::tanh (values.driveGain * (data[ch][start + i] + values.bias)) - values.driveOffset)
                                     / values.driveGain;
 
+            // The smoothing is a recurrence, so it runs sample by sample, both channels side by side.
             for (int i = 0; i < length; ++i)
             {
                 for (int ch = 0; ch < numChannels; ++ch)
                 {
                     auto& drive = channels[ch].drive;
-                    auto& sample = data[ch][start + i];
                     drive += (shaped[ch][i] - drive) * values.driveSmoothing;
-                    sample = mixStageOutput (sample, drive, values.amount);
+                    shaped[ch][i] = drive;
                 }
             }
+
+            for (int ch = 0; ch < numChannels; ++ch)
+                for (int i = 0; i < length; ++i)
+                    data[ch][start + i] = mixStageOutput (data[ch][start + i], shaped[ch][i], values.amount);
         }
     }
 
@@ -136,14 +158,16 @@ namespace
         }
     }
 
-    /** What the delay-line loop does to the write position and the LFO, for the types that use neither. */
+    /** Moves the write position and the LFO on by a block, for the types that use neither. Nothing
+        such a type plays depends on them (a change of type clears the stage), so the LFO moves on
+        in one step rather than sample by sample. */
     void keepTime (BreadStage::Memory& memory, int numSamples, double lfoIncrement) noexcept
     {
         const auto length = (juce::int64) memory.delayLeft.size();
         memory.writeIndex = (juce::int32) (((juce::int64) memory.writeIndex + numSamples) % length);
 
-        for (int i = 0; i < numSamples; ++i)
-            advanceLfo (memory.lfoPhase, lfoIncrement);
+        const auto phase = memory.lfoPhase + numSamples * lfoIncrement;
+        memory.lfoPhase = phase - std::floor (phase);
     }
 }
 

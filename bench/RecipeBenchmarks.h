@@ -1,4 +1,0 @@
-#pragma once
-
-/** Registers one benchmark per factory recipe, named after it. */
-void registerRecipeBenchmarks();
