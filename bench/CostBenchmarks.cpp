@@ -87,26 +87,6 @@ namespace
         juce::dsp::Reverb reverb;
     };
 
-    /** The reverb's cost per pass, the mean of many passes, as every entry is measured, taken once
-        per run. */
-    double reverbSecondsPerPass()
-    {
-        static const auto seconds = []
-        {
-            constexpr int numPasses = 200;
-            ReverbAlone reverb;
-            secondsForOnePass (reverb);
-            auto total = 0.0;
-
-            for (int pass = 0; pass < numPasses; ++pass)
-                total += secondsForOnePass (reverb);
-
-            return total / numPasses;
-        }();
-
-        return seconds;
-    }
-
     struct Effect
     {
         explicit Effect (const std::function<void (VortelinAudioProcessor&)>& setUp)
@@ -121,22 +101,26 @@ namespace
         juce::MidiBuffer midi;
     };
 
+    /** Each pass of the effect is followed by a pass of the reference reverb, so that both meet
+        the same load on a shared machine and the ratio holds whatever the machine does meanwhile. */
     template <typename Process>
     void measure (benchmark::State& state, Process& process)
     {
-        secondsForOnePass (process); // the first pass fills the lines and the reverbs
-        auto total = 0.0;
+        ReverbAlone reference;
+        secondsForOnePass (process); // the first passes fill the lines and the reverbs
+        secondsForOnePass (reference);
+        auto total = 0.0, referenceTotal = 0.0;
 
         for (auto _ : state)
         {
             const auto seconds = secondsForOnePass (process);
+            referenceTotal += secondsForOnePass (reference);
             total += seconds;
             state.SetIterationTime (seconds);
         }
 
-        const auto perPass = total / (double) state.iterations();
-        state.counters["xReverb"] = perPass / reverbSecondsPerPass();
-        state.counters["msPerAudioSecond"] = 1000.0 * perPass / (numBlocks * blockSize / sampleRate);
+        state.counters["xReverb"] = total / referenceTotal;
+        state.counters["msPerAudioSecond"] = 1000.0 * total / (double) state.iterations() / (numBlocks * blockSize / sampleRate);
     }
 
     void setTypes (VortelinAudioProcessor& processor, int bread, int mode, int filling)

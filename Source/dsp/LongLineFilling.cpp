@@ -68,17 +68,29 @@ float positionBefore (juce::int32 writeIndex, float delayMs, float sampleRate) n
     return (float) writeIndex - delayMs * sampleRate / 1000.0f;
 }
 
-/** Two taps sweeping at different depths, crossfaded at equal power by the LFO. */
-float granularWet (const LongLineSettings& settings, LongLineChannel& channel, LongLineSample sample, float x) noexcept
+/** Where granular's two taps read and how much each weighs: the same for both channels. */
+struct GranularSample
 {
-    const auto delayA = settings.grainBaseMs + 1.37f * (1.0f - sample.lfo) * settings.grainDepthMs;
-    const auto delayB = settings.grainBaseMs + sample.lfo * settings.grainDepthMs;
-    const auto tapA = readInterpolated (channel.line, positionBefore (sample.writeIndex, delayA, settings.sampleRate));
-    const auto tapB = readInterpolated (channel.line, positionBefore (sample.writeIndex, delayB, settings.sampleRate));
+    GranularSample (const LongLineSettings& settings, LongLineSample sample) noexcept
+        : writeIndex (sample.writeIndex),
+          positionA (positionBefore (sample.writeIndex, settings.grainBaseMs + 1.37f * (1.0f - sample.lfo) * settings.grainDepthMs,
+                                     settings.sampleRate)),
+          positionB (positionBefore (sample.writeIndex, settings.grainBaseMs + sample.lfo * settings.grainDepthMs, settings.sampleRate)),
+          weightA (std::sqrt (sample.lfo)),
+          weightB (std::sqrt (1.0f - sample.lfo))
+    {
+    }
 
-    const auto weightA = std::sqrt (sample.lfo);
-    const auto weightB = std::sqrt (1.0f - sample.lfo);
-    const auto grain = (tapA * weightA + tapB * weightB) / (weightA + weightB);
+    juce::int32 writeIndex;
+    float positionA, positionB, weightA, weightB;
+};
+
+/** Two taps sweeping at different depths, crossfaded at equal power by the LFO. */
+float granularWet (const LongLineSettings& settings, LongLineChannel& channel, const GranularSample& sample, float x) noexcept
+{
+    const auto tapA = readInterpolated (channel.line, sample.positionA);
+    const auto tapB = readInterpolated (channel.line, sample.positionB);
+    const auto grain = (tapA * sample.weightA + tapB * sample.weightB) / (sample.weightA + sample.weightB);
 
     channel.line.write ((size_t) sample.writeIndex, x + grain * settings.granularFeedback);
     return 0.72f * grain;
@@ -135,11 +147,18 @@ float smearWet (const LongLineSettings& settings, LongLineChannel& channel, Long
 /** Whether a type reads the LFO; the LFO's phase moves on either way. */
 enum class Lfo { unused, used };
 
-/** Runs the shared loop with one type's step, `wetFor (channel, channelIndex, sample, x)`. The LFO
-    (0 to 1) and the write index move on every sample, also when the block has no channels. */
-template <typename Arithmetic, Lfo lfoUse, typename WetFunction>
+/** What a type's step gets for each sample, when it needs nothing worked out beforehand. */
+struct AsItIs
+{
+    LongLineSample operator() (LongLineSample sample) const noexcept   { return sample; }
+};
+
+/** Runs the shared loop with one type's step, `wetFor (channel, channelIndex, prepared, x)`, where
+    `prepared` is `prepare (sample)`, worked out once for both channels. The LFO (0 to 1) and the
+    write index move on every sample, also when the block has no channels. */
+template <typename Arithmetic, Lfo lfoUse, typename PrepareFunction, typename WetFunction>
 void runLongLineLoop (juce::AudioBuffer<float>& buffer, Memory& memory, const LongLineSettings& settings,
-                      float amount, WetFunction wetFor)
+                      float amount, PrepareFunction prepare, WetFunction wetFor)
 {
     typename Arithmetic::Sine lfo;
     lfo.start (memory.lfoPhase, settings.lfoIncrement);
@@ -156,13 +175,13 @@ void runLongLineLoop (juce::AudioBuffer<float>& buffer, Memory& memory, const Lo
     for (int i = 0; i < buffer.getNumSamples(); ++i)
     {
         const auto lfoValue = lfoUse == Lfo::used ? (float) (0.5 + 0.5 * lfo.next (memory.lfoPhase)) : 0.0f;
-        const LongLineSample sample { memory.writeIndex, lfoValue };
+        const auto prepared = prepare (LongLineSample { memory.writeIndex, lfoValue });
         advanceLfo (memory.lfoPhase, settings.lfoIncrement);
 
         for (int ch = 0; ch < numChannels; ++ch)
         {
             const auto x = data[ch][i];
-            data[ch][i] = mixStageOutput (x, wetFor (channels[ch], ch, sample, x), amount);
+            data[ch][i] = mixStageOutput (x, wetFor (channels[ch], ch, prepared, x), amount);
         }
 
         memory.writeIndex = memory.writeIndex + 1 < length ? memory.writeIndex + 1 : 0;
@@ -199,28 +218,30 @@ void LongLineFilling::process (juce::AudioBuffer<float>& buffer, FillingType typ
     switch (type)
     {
         case FillingType::granular:
-            runLongLineLoop<Arithmetic, Lfo::used> (buffer, memory, settings, amount, [&settings] (LongLineChannel& channel, int, LongLineSample sample, float x)
+            runLongLineLoop<Arithmetic, Lfo::used> (buffer, memory, settings, amount,
+                                                    [&settings] (LongLineSample sample) { return GranularSample (settings, sample); },
+                                                    [&settings] (LongLineChannel& channel, int, const GranularSample& sample, float x)
             {
                 return granularWet (settings, channel, sample, x);
             });
             break;
 
         case FillingType::delay:
-            runLongLineLoop<Arithmetic, Lfo::unused> (buffer, memory, settings, amount, [&settings] (LongLineChannel& channel, int ch, LongLineSample sample, float x)
+            runLongLineLoop<Arithmetic, Lfo::unused> (buffer, memory, settings, amount, AsItIs(), [&settings] (LongLineChannel& channel, int ch, LongLineSample sample, float x)
             {
                 return delayWet (settings, channel, sample, x, ch == 0 ? 0.0f : settings.spreadSamples);
             });
             break;
 
         case FillingType::lofi:
-            runLongLineLoop<Arithmetic, Lfo::unused> (buffer, memory, settings, amount, [this, &settings] (LongLineChannel& channel, int, LongLineSample, float x)
+            runLongLineLoop<Arithmetic, Lfo::unused> (buffer, memory, settings, amount, AsItIs(), [this, &settings] (LongLineChannel& channel, int, LongLineSample, float x)
             {
                 return lofiWet (settings, channel, memory.randomState, x);
             });
             break;
 
         case FillingType::smear:
-            runLongLineLoop<Arithmetic, Lfo::used> (buffer, memory, settings, amount, [&settings] (LongLineChannel& channel, int, LongLineSample sample, float x)
+            runLongLineLoop<Arithmetic, Lfo::used> (buffer, memory, settings, amount, AsItIs(), [&settings] (LongLineChannel& channel, int, LongLineSample sample, float x)
             {
                 return smearWet (settings, channel, sample, x);
             });
