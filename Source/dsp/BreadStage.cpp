@@ -43,28 +43,61 @@ namespace
         ClearableLine& line;
     };
 
-    /** Filter: a one-pole low-pass; shape 0 keeps the low-pass, 0.5 half the input, 1 the high-pass.
-        The low-pass is a recurrence, run for both channels side by side; the mix of a chunk follows
-        in vector instructions. */
-    template <typename Values>
-    void runFilter (float* const* data, int numChannels, int numSamples, const BreadChannel* channels, const Values& values) noexcept
+    constexpr int chunkLength = 64;
+    using Chunk = float[2][chunkLength];
+
+    /** Runs a recurrence, `state = step (state, input)`, over a chunk of each channel and writes
+        every new state to `output`. The two channels' states stay in registers side by side, so
+        their chains of dependent arithmetic overlap. */
+    template <typename Step>
+    void runRecurrence (float* const* states, const float* const* input, Chunk& output, int numChannels, int length,
+                        Step step) noexcept
     {
-        constexpr int chunkLength = 64;
-        float lowpassed[2][chunkLength];
+        if (numChannels == 2)
+        {
+            auto left = *states[0], right = *states[1];
+
+            for (int i = 0; i < length; ++i)
+            {
+                left = step (left, input[0][i]);
+                right = step (right, input[1][i]);
+                output[0][i] = left;
+                output[1][i] = right;
+            }
+
+            *states[0] = left;
+            *states[1] = right;
+        }
+        else if (numChannels == 1)
+        {
+            auto state = *states[0];
+
+            for (int i = 0; i < length; ++i)
+            {
+                state = step (state, input[0][i]);
+                output[0][i] = state;
+            }
+
+            *states[0] = state;
+        }
+    }
+
+    /** Filter: a one-pole low-pass; shape 0 keeps the low-pass, 0.5 half the input, 1 the high-pass.
+        The low-pass runs as a recurrence; the mix of a chunk follows in vector instructions. */
+    template <typename Values>
+    void runFilter (float* const* data, int numChannels, int numSamples, BreadStage::Memory& memory, const Values& values) noexcept
+    {
+        float* const states[] { &memory.lowpassLeft, &memory.lowpassRight };
+        const auto coefficient = 1.0f - values.lowpassPole;
+        Chunk lowpassed;
 
         for (int start = 0; start < numSamples; start += chunkLength)
         {
             const auto length = juce::jmin (chunkLength, numSamples - start);
+            const float* const input[] { data[0] + start, numChannels > 1 ? data[1] + start : nullptr };
 
-            for (int i = 0; i < length; ++i)
-            {
-                for (int ch = 0; ch < numChannels; ++ch)
-                {
-                    auto& lowpass = channels[ch].lowpass;
-                    lowpass += (data[ch][start + i] - lowpass) * (1.0f - values.lowpassPole);
-                    lowpassed[ch][i] = lowpass;
-                }
-            }
+            runRecurrence (states, input, lowpassed, numChannels, length,
+                           [coefficient] (float lowpass, float x) { return lowpass + (x - lowpass) * coefficient; });
 
             for (int ch = 0; ch < numChannels; ++ch)
             {
@@ -81,11 +114,12 @@ namespace
     /** Drive: a biased tanh, smoothed. The shaping of a chunk is worked out first, sample by sample
         and free of any memory, so the compiler can use vector instructions; the smoothing follows. */
     template <typename Arithmetic>
-    void runDrive (float* const* data, int numChannels, int numSamples, const BreadChannel* channels,
+    void runDrive (float* const* data, int numChannels, int numSamples, BreadStage::Memory& memory,
                    const BreadStageValues<Arithmetic>& values) noexcept
     {
-        constexpr int chunkLength = 64;
-        float shaped[2][chunkLength];
+        float* const states[] { &memory.driveLeft, &memory.driveRight };
+        const auto smoothing = values.driveSmoothing;
+        Chunk shaped;
 
         for (int start = 0; start < numSamples; start += chunkLength)
         {
@@ -97,16 +131,9 @@ namespace
                     shaped[ch][i] = (Arithmetic::tanh (values.driveGain * (data[ch][start + i] + values.bias)) - values.driveOffset)
                                     / values.driveGain;
 
-            // The smoothing is a recurrence, so it runs sample by sample, both channels side by side.
-            for (int i = 0; i < length; ++i)
-            {
-                for (int ch = 0; ch < numChannels; ++ch)
-                {
-                    auto& drive = channels[ch].drive;
-                    drive += (shaped[ch][i] - drive) * values.driveSmoothing;
-                    shaped[ch][i] = drive;
-                }
-            }
+            const float* const input[] { shaped[0], shaped[1] };
+            runRecurrence (states, input, shaped, numChannels, length,
+                           [smoothing] (float drive, float target) { return drive + (target - drive) * smoothing; });
 
             for (int ch = 0; ch < numChannels; ++ch)
                 for (int i = 0; i < length; ++i)
@@ -209,11 +236,11 @@ void BreadStage::process (juce::AudioBuffer<float>& buffer, BreadType type, cons
     switch (type)
     {
         case BreadType::filter:
-            runFilter (data, numChannels, numSamples, channels, values);
+            runFilter (data, numChannels, numSamples, memory, values);
             break;
 
         case BreadType::drive:
-            runDrive (data, numChannels, numSamples, channels, values);
+            runDrive (data, numChannels, numSamples, memory, values);
             break;
 
         case BreadType::chorus:
