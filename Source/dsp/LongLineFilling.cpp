@@ -43,9 +43,10 @@ struct LongLineSettings
 struct LongLineChannel
 {
     ClearableLine& line;
-    float& held;
-    juce::int32& holdCounter;
-    float& smear;
+    // Copies of the channel's memories for the block, kept in registers.
+    float held;
+    juce::int32 holdCounter;
+    float smear;
 };
 
 /** What every channel of one sample shares. */
@@ -186,6 +187,13 @@ void runLongLineLoop (juce::AudioBuffer<float>& buffer, Memory& memory, const Lo
 
         memory.writeIndex = memory.writeIndex + 1 < length ? memory.writeIndex + 1 : 0;
     }
+
+    memory.heldLeft = channels[0].held;
+    memory.holdCounterLeft = channels[0].holdCounter;
+    memory.smearLeft = channels[0].smear;
+    memory.heldRight = channels[1].held;
+    memory.holdCounterRight = channels[1].holdCounter;
+    memory.smearRight = channels[1].smear;
 }
 } // namespace
 

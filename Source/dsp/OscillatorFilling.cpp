@@ -55,7 +55,7 @@ template <typename Arithmetic>
 struct OscillatorChannel
 {
     ClearableLine& line;
-    float& memory;
+    float memory;   // a copy of the channel's low-pass for the block, kept in a register
     double phaseOffset;
     typename Arithmetic::Sine sine {};
 
@@ -145,6 +145,9 @@ void runOscillatorLoop (juce::AudioBuffer<float>& buffer, Memory& memory, const 
         const auto advanced = memory.oscPhase + settings.phaseIncrement;
         memory.oscPhase = advanced - std::floor (advanced);
     }
+
+    memory.lowpassState[0] = channels[0].memory;
+    memory.lowpassState[1] = channels[1].memory;
 }
 } // namespace
 
