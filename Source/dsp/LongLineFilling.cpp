@@ -173,11 +173,14 @@ void runLongLineLoop (juce::AudioBuffer<float>& buffer, Memory& memory, const Lo
         { memory.bufferRight, memory.heldRight, memory.holdCounterRight, memory.smearRight }
     };
 
+    auto lfoPhase = memory.lfoPhase;
+    auto writeIndex = memory.writeIndex;
+
     for (int i = 0; i < buffer.getNumSamples(); ++i)
     {
-        const auto lfoValue = lfoUse == Lfo::used ? (float) (0.5 + 0.5 * lfo.next (memory.lfoPhase)) : 0.0f;
-        const auto prepared = prepare (LongLineSample { memory.writeIndex, lfoValue });
-        advanceLfo (memory.lfoPhase, settings.lfoIncrement);
+        const auto lfoValue = lfoUse == Lfo::used ? (float) (0.5 + 0.5 * lfo.next (lfoPhase)) : 0.0f;
+        const auto prepared = prepare (LongLineSample { writeIndex, lfoValue });
+        advanceLfo (lfoPhase, settings.lfoIncrement);
 
         for (int ch = 0; ch < numChannels; ++ch)
         {
@@ -185,8 +188,11 @@ void runLongLineLoop (juce::AudioBuffer<float>& buffer, Memory& memory, const Lo
             data[ch][i] = mixStageOutput (x, wetFor (channels[ch], ch, prepared, x), amount);
         }
 
-        memory.writeIndex = memory.writeIndex + 1 < length ? memory.writeIndex + 1 : 0;
+        writeIndex = writeIndex + 1 < length ? writeIndex + 1 : 0;
     }
+
+    memory.lfoPhase = lfoPhase;
+    memory.writeIndex = writeIndex;
 
     memory.heldLeft = channels[0].held;
     memory.holdCounterLeft = channels[0].holdCounter;

@@ -131,9 +131,12 @@ void runOscillatorLoop (juce::AudioBuffer<float>& buffer, Memory& memory, const 
     for (auto& channel : channels)
         channel.sine.start (memory.oscPhase + channel.phaseOffset, settings.phaseIncrement);
 
+    auto phase = memory.oscPhase;
+    auto resonatorIndex = memory.resonatorIndex;
+
     for (int i = 0; i < buffer.getNumSamples(); ++i)
     {
-        const OscillatorSample sample { memory.oscPhase, memory.resonatorIndex };
+        const OscillatorSample sample { phase, resonatorIndex };
 
         for (int ch = 0; ch < numChannels; ++ch)
         {
@@ -141,10 +144,13 @@ void runOscillatorLoop (juce::AudioBuffer<float>& buffer, Memory& memory, const 
             data[ch][i] = mixStageOutput (x, wetFor (channels[ch], sample, x), amount);
         }
 
-        memory.resonatorIndex = memory.resonatorIndex + 1 < length ? memory.resonatorIndex + 1 : 0;
-        const auto advanced = memory.oscPhase + settings.phaseIncrement;
-        memory.oscPhase = advanced - std::floor (advanced);
+        resonatorIndex = resonatorIndex + 1 < length ? resonatorIndex + 1 : 0;
+        const auto advanced = phase + settings.phaseIncrement;
+        phase = advanced - std::floor (advanced);
     }
+
+    memory.oscPhase = phase;
+    memory.resonatorIndex = resonatorIndex;
 
     memory.lowpassState[0] = channels[0].memory;
     memory.lowpassState[1] = channels[1].memory;
