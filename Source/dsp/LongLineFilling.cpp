@@ -87,7 +87,7 @@ struct GranularSample
 };
 
 /** Two taps sweeping at different depths, crossfaded at equal power by the LFO. */
-float granularWet (const LongLineSettings& settings, LongLineChannel& channel, const GranularSample& sample, float x) noexcept
+forcedinline float granularWet (const LongLineSettings& settings, LongLineChannel& channel, const GranularSample& sample, float x) noexcept
 {
     const auto tapA = readInterpolated (channel.line, sample.positionA);
     const auto tapB = readInterpolated (channel.line, sample.positionB);
@@ -98,7 +98,7 @@ float granularWet (const LongLineSettings& settings, LongLineChannel& channel, c
 }
 
 /** A feedback delay; the right channel reads `extraDelay` samples further back. */
-float delayWet (const LongLineSettings& settings, LongLineChannel& channel, LongLineSample sample, float x,
+forcedinline float delayWet (const LongLineSettings& settings, LongLineChannel& channel, LongLineSample sample, float x,
                 float extraDelay) noexcept
 {
     const auto position = (float) sample.writeIndex - settings.delaySamples - extraDelay;
@@ -118,7 +118,7 @@ juce::uint32 nextRandom (juce::uint32& state) noexcept
 }
 
 /** Sample and hold with quantisation, plus a little noise drawn fresh for every channel and sample. */
-float lofiWet (const LongLineSettings& settings, LongLineChannel& channel, juce::uint32& randomState, float x) noexcept
+forcedinline float lofiWet (const LongLineSettings& settings, LongLineChannel& channel, juce::uint32& randomState, float x) noexcept
 {
     const auto counter = channel.holdCounter;
     channel.holdCounter = counter - 1;
@@ -135,7 +135,7 @@ float lofiWet (const LongLineSettings& settings, LongLineChannel& channel, juce:
 }
 
 /** A smoothed, slowly wandering feedback delay. */
-float smearWet (const LongLineSettings& settings, LongLineChannel& channel, LongLineSample sample, float x) noexcept
+forcedinline float smearWet (const LongLineSettings& settings, LongLineChannel& channel, LongLineSample sample, float x) noexcept
 {
     const auto delayMs = settings.smearBaseMs + 90.0f * settings.smearMotion * sample.lfo;
     const auto delayed = readInterpolated (channel.line, positionBefore (sample.writeIndex, delayMs, settings.sampleRate));

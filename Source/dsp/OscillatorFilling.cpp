@@ -72,7 +72,7 @@ struct OscillatorSample
 
 /** The input times a sine that `shape` rounds toward a square. */
 template <typename Arithmetic>
-float ringModWet (const OscillatorSettings& settings, OscillatorChannel<Arithmetic>& channel, OscillatorSample sample, float x) noexcept
+forcedinline float ringModWet (const OscillatorSettings& settings, OscillatorChannel<Arithmetic>& channel, OscillatorSample sample, float x) noexcept
 {
     const auto sine = channel.nextSine (sample.phase);
     const auto carrier = sine + settings.shape * (Arithmetic::tanh (5.0f * sine) - sine);
@@ -81,7 +81,7 @@ float ringModWet (const OscillatorSettings& settings, OscillatorChannel<Arithmet
 
 /** A triangle fold of the driven input, offset so that silence stays silent, then a tone low-pass. */
 template <typename Channel>
-float wavefoldWet (const OscillatorSettings& settings, Channel& channel, float x) noexcept
+forcedinline float wavefoldWet (const OscillatorSettings& settings, Channel& channel, float x) noexcept
 {
     const auto fold = std::asin (std::sin (settings.foldGain * x + settings.foldBias)) - settings.foldOffset;
     const auto folded = (float) (fold / juce::MathConstants<double>::pi);
@@ -91,7 +91,7 @@ float wavefoldWet (const OscillatorSettings& settings, Channel& channel, float x
 
 /** A plucked-string loop: the line one period back, damped, fed back with the input. */
 template <typename Channel>
-float resonatorWet (const OscillatorSettings& settings, Channel& channel, OscillatorSample sample, float x) noexcept
+forcedinline float resonatorWet (const OscillatorSettings& settings, Channel& channel, OscillatorSample sample, float x) noexcept
 {
     // Just below the write position the period's fraction can round up, in single precision, to a
     // whole line length once wrapped; the interpolated read takes such a position to 0.
@@ -106,7 +106,7 @@ float resonatorWet (const OscillatorSettings& settings, Channel& channel, Oscill
 
 /** A tremolo whose depth is `depth`. */
 template <typename Arithmetic>
-float orbitWet (const OscillatorSettings& settings, OscillatorChannel<Arithmetic>& channel, OscillatorSample sample, float x) noexcept
+forcedinline float orbitWet (const OscillatorSettings& settings, OscillatorChannel<Arithmetic>& channel, OscillatorSample sample, float x) noexcept
 {
     const auto sine = channel.nextSine (sample.phase);
     const auto gain = (1.0f - settings.depth) + settings.depth * (0.5f + 0.5f * sine);
