@@ -58,6 +58,46 @@ bool Finish::isSteady (bool fadingOut, int numChannels) const noexcept
         && ! toastSmoothed.isSmoothing() && ! biteSmoothed.isSmoothing() && ! outputGainSmoothed.isSmoothing();
 }
 
+namespace
+{
+    /** The finished samples of one channel's chunk, guarded, into out (which may be the wet chunk
+        itself); returns their largest magnitude, and clears allFinite if one was not finite. */
+    template <typename Arithmetic>
+    float finishChunk (const float* wet, const float* dry, float* out, int length, float mix, float drive, float gain,
+                       bool& allFinite) noexcept
+    {
+        for (int i = 0; i < length; ++i)
+            out[i] = (mix * Arithmetic::tanh (drive * wet[i]) / drive + (1.0f - mix) * dry[i]) * gain;
+
+        auto peak = 0.0f;
+
+        for (int i = 0; i < length; ++i)
+        {
+            const auto passed = guarded (out[i]);
+            allFinite = allFinite && passed == out[i];
+            out[i] = passed;
+            peak = juce::jmax (peak, std::abs (passed));
+        }
+
+        return peak;
+    }
+
+    float largestMagnitude (const juce::AudioBuffer<float>& buffer, int numChannels, int start, int length) noexcept
+    {
+        auto largest = 0.0f;
+
+        for (int channel = 0; channel < numChannels; ++channel)
+        {
+            const auto* samples = buffer.getReadPointer (channel, start);
+
+            for (int i = 0; i < length; ++i)
+                largest = juce::jmax (largest, std::abs (samples[i]));
+        }
+
+        return largest;
+    }
+}
+
 template <typename Arithmetic>
 int Finish::processSteadyPart (juce::AudioBuffer<float>& wet, const juce::AudioBuffer<float>& dry, int numChannels,
                                bool& allFinite) noexcept
@@ -75,26 +115,28 @@ int Finish::processSteadyPart (juce::AudioBuffer<float>& wet, const juce::AudioB
     for (int start = 0; start < numSamples; start += steadyChunkLength)
     {
         const auto length = juce::jmin (steadyChunkLength, numSamples - start);
+
+        // |tanh| <= 1, so the dry peak bounds the output; with a margin for rounding, a chunk under
+        // the ceiling by that bound is finished in place.
+        const auto bound = (mix / drive + (1.0f - mix) * largestMagnitude (dry, numChannels, start, length)) * gain;
+
+        if (bound * 1.0001f <= limiterCeiling)
+        {
+            for (int channel = 0; channel < numChannels; ++channel)
+            {
+                auto* samples = wet.getWritePointer (channel, start);
+                finishChunk<Arithmetic> (samples, dry.getReadPointer (channel, start), samples, length, mix, drive, gain, allFinite);
+            }
+
+            continue;
+        }
+
         auto chunkPeak = 0.0f;
         auto chunkFinite = true;
 
         for (int channel = 0; channel < numChannels; ++channel)
-        {
-            const auto* w = wet.getReadPointer (channel, start);
-            const auto* d = dry.getReadPointer (channel, start);
-            auto* scaled = chunk[channel];
-
-            for (int i = 0; i < length; ++i)
-                scaled[i] = (mix * Arithmetic::tanh (drive * w[i]) / drive + (1.0f - mix) * d[i]) * gain;
-
-            for (int i = 0; i < length; ++i)
-            {
-                const auto passed = guarded (scaled[i]);
-                chunkFinite = chunkFinite && passed == scaled[i];
-                scaled[i] = passed;
-                chunkPeak = juce::jmax (chunkPeak, std::abs (passed));
-            }
-        }
+            chunkPeak = juce::jmax (chunkPeak, finishChunk<Arithmetic> (wet.getReadPointer (channel, start), dry.getReadPointer (channel, start),
+                                                                        chunk[channel], length, mix, drive, gain, chunkFinite));
 
         if (chunkPeak > limiterCeiling)
             return start;
