@@ -50,6 +50,9 @@ void VortelinAudioProcessorEditor::paintCanvas (juce::Graphics& g, juce::Rectang
                                                   (float) pixelArea.getHeight() / (float) juce::jmax (1, getHeight())));
     paintLogo (g);
     paintCanvasTexts (g);
+
+    for (const auto* meter : { &inputMeter, &outputMeter })
+        meter->paintBackdrop (g);
 }
 
 void VortelinAudioProcessorEditor::paintLogo (juce::Graphics& g)

@@ -121,10 +121,22 @@ juce::String LevelMeter::readout (float gain)
 
 void LevelMeter::paint (juce::Graphics& g)
 {
-    // Drawn in the parent's coordinates, so the frame, the segments and the texts land on the
-    // same sub-pixel positions as everything else painted on the canvas.
+    // Drawn in the parent's coordinates, so the segments and the texts land on the same sub-pixel
+    // positions as the backdrop and everything else painted on the canvas.
     g.setOrigin (-getPosition());
 
+    const auto [header, rows] = layout();
+    g.setFont (plainFont (12.0f * scale));
+    g.setColour (Palette::cream);
+    g.drawText (readout (juce::jmax (channels[0].hold, channels[1].hold)), header,
+                juce::Justification::centredRight, true);
+
+    drawChannel (g, channels[0], rows[0]);
+    drawChannel (g, channels[1], rows[1]);
+}
+
+void LevelMeter::paintBackdrop (juce::Graphics& g) const
+{
     g.setColour (juce::Colour (0xe0000000));
     g.fillRoundedRectangle (frame, 5.0f);
     g.setColour (Palette::cream.withAlpha ((juce::uint8) 0x3d));
@@ -134,11 +146,11 @@ void LevelMeter::paint (juce::Graphics& g)
     g.setFont (plainFont (12.0f * scale));
     g.setColour (Palette::cream);
     g.drawText (caption, header, juce::Justification::centredLeft, true);
-    g.drawText (readout (juce::jmax (channels[0].hold, channels[1].hold)), header,
-                juce::Justification::centredRight, true);
 
-    drawChannel (g, channels[0], rows[0], "L");
-    drawChannel (g, channels[1], rows[1], "R");
+    g.setColour (Palette::cream.withAlpha ((juce::uint8) 0xb2));
+
+    for (const auto& [row, side] : { std::pair { rows[0], "L" }, std::pair { rows[1], "R" } })
+        g.drawText (side, juce::Rectangle<float> (row).removeFromLeft (sideWidth()), juce::Justification::centredLeft, true);
 }
 
 LevelMeter::Layout LevelMeter::layout() const
@@ -153,8 +165,13 @@ LevelMeter::Layout LevelMeter::layout() const
 
 juce::Rectangle<float> LevelMeter::barOf (juce::Rectangle<float> row) const
 {
-    row.removeFromLeft (16.0f * scale);
+    row.removeFromLeft (sideWidth());
     return row;
+}
+
+float LevelMeter::sideWidth() const
+{
+    return 16.0f * scale;
 }
 
 juce::Rectangle<float> LevelMeter::holdMarker (const Channel& channel, juce::Rectangle<float> bar) const
@@ -167,15 +184,10 @@ juce::Rectangle<float> LevelMeter::holdMarker (const Channel& channel, juce::Rec
     return { x, bar.getY(), markerWidth, bar.getHeight() };
 }
 
-void LevelMeter::drawChannel (juce::Graphics& g, const Channel& channel, juce::Rectangle<float> row,
-                              const juce::String& side) const
+void LevelMeter::drawChannel (juce::Graphics& g, const Channel& channel, juce::Rectangle<float> row) const
 {
     const auto k = scale;
-
     const auto bar = barOf (row);
-    g.setColour (Palette::cream.withAlpha ((juce::uint8) 0xb2));
-    g.drawText (side, row.removeFromLeft (16.0f * k), juce::Justification::centredLeft, true);
-
     const auto lit = litSegments (channel.level);
 
     for (int i = 0; i < segments; ++i)

@@ -23,7 +23,13 @@ public:
         frame need not lie on whole pixels: the meter draws it at exactly the place given. */
     void setFrame (juce::Rectangle<float> frameInParent, float scale);
 
+    /** Paints the bars, the hold markers and the readout. */
     void paint (juce::Graphics&) override;
+
+    /** Draws what never changes between ticks, in the parent's coordinates: the frame, the caption
+        and the channels' letters. The window draws it once per size into its canvas layer, under
+        where the meter paints. */
+    void paintBackdrop (juce::Graphics&) const;
 
     /** A meter's level readout: "-inf dB" below 0.001, else the level in decibels to one decimal. */
     static juce::String readout (float gain);
@@ -63,10 +69,12 @@ private:
 
     Layout layout() const;
     Shown shown() const;
+    /** The width of a row's "L" or "R" before its bar. */
+    float sideWidth() const;
     juce::Rectangle<float> barOf (juce::Rectangle<float> row) const;
     /** The hold marker's place on the bar, or an empty rectangle when the hold is silent. */
     juce::Rectangle<float> holdMarker (const Channel&, juce::Rectangle<float> bar) const;
-    void drawChannel (juce::Graphics&, const Channel&, juce::Rectangle<float> row, const juce::String& side) const;
+    void drawChannel (juce::Graphics&, const Channel&, juce::Rectangle<float> row) const;
 
     juce::String caption;
     juce::Rectangle<float> frame;

@@ -118,9 +118,10 @@ private:
     juce::Rectangle<float> onCanvas (juce::Rectangle<float> canvasArea) const;
 
     /** Everything the editor paints itself, which changes only with the window's size: the charcoal
-        ground, the background picture stretched over it, the logo, the titles and the rule. It is
-        drawn once per size and pixel scale, so the repaints behind the meters and controls copy
-        pixels instead of resampling the pictures and laying out the texts again. */
+        ground, the background picture stretched over it, the logo, the titles, the rule and the
+        meters' frames and captions. It is drawn once per size and pixel scale, so the repaints
+        behind the meters and controls copy pixels instead of resampling the pictures and laying
+        out the texts again. */
     struct CanvasLayer
     {
         juce::Image image, background, logo;
