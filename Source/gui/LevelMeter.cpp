@@ -75,7 +75,7 @@ void LevelMeter::takePeaks (float leftPeak, float rightPeak)
     channels[0].take (leftPeak);
     channels[1].take (rightPeak);
 
-    if (! (shown() == before))
+    if (shown() != before)
         repaint();
 }
 

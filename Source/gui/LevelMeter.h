@@ -58,6 +58,7 @@ private:
         juce::String readout;
 
         bool operator== (const Shown&) const;
+        bool operator!= (const Shown& other) const { return ! (*this == other); }
     };
 
     /** The readout's strip and the two bar rows, in the parent's coordinates. */
