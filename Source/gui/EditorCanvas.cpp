@@ -16,45 +16,57 @@ namespace
 }
 
 //==============================================================================
-const juce::Image& VortelinAudioProcessorEditor::BackgroundLayer::get (const juce::Image& newPicture, int width, int height)
-{
-    if (newPicture != picture || layer.getWidth() != width || layer.getHeight() != height)
-    {
-        picture = newPicture;
-        layer = juce::Image (juce::Image::RGB, juce::jmax (1, width), juce::jmax (1, height), false);
-
-        juce::Graphics g (layer);
-        g.fillAll (Palette::charcoal);
-
-        if (picture.isValid())
-            g.drawImage (picture, layer.getBounds().toFloat());
-    }
-
-    return layer;
-}
-
 void VortelinAudioProcessorEditor::paint (juce::Graphics& g)
 {
     // Laid down at the display's pixel size, the layer then draws without a second resampling.
-    const auto bounds = getLocalBounds().toFloat();
-    const auto pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    g.drawImage (backgroundLayer.get (backgroundImage,
-                                      juce::roundToInt (bounds.getWidth() * pixelScale),
-                                      juce::roundToInt (bounds.getHeight() * pixelScale)),
-                 bounds);
+    g.drawImage (canvasLayerAt (g.getInternalContext().getPhysicalPixelScaleFactor()), getLocalBounds().toFloat());
+}
 
-    if (logoImage.isValid())
+const juce::Image& VortelinAudioProcessorEditor::canvasLayerAt (float pixelScale)
+{
+    const auto width = juce::jmax (1, juce::roundToInt ((float) getWidth() * pixelScale));
+    const auto height = juce::jmax (1, juce::roundToInt ((float) getHeight() * pixelScale));
+    auto& layer = canvasLayer;
+
+    if (layer.image.getWidth() != width || layer.image.getHeight() != height || layer.bounds != getLocalBounds()
+        || layer.background != backgroundImage || layer.logo != logoImage)
     {
-        // The wordmark's place in a picture of any size, in proportion to its place in the design.
-        const auto w = (float) logoImage.getWidth() / (float) CanvasGeometry::logoPictureWidth;
-        const auto h = (float) logoImage.getHeight() / (float) CanvasGeometry::logoPictureHeight;
-        const auto& cut = CanvasGeometry::logoWordmark;
-        const auto wordmark = logoImage.getClippedImage ({ juce::roundToInt (w * (float) cut.getX()), juce::roundToInt (h * (float) cut.getY()),
-                                                           juce::roundToInt (w * (float) cut.getWidth()), juce::roundToInt (h * (float) cut.getHeight()) });
-        g.drawImage (wordmark, onCanvas (CanvasGeometry::logo), juce::RectanglePlacement::centred);
+        layer = { juce::Image (juce::Image::RGB, width, height, false), backgroundImage, logoImage, getLocalBounds() };
+        juce::Graphics g (layer.image);
+        paintCanvas (g, layer.image.getBounds());
     }
 
+    return layer.image;
+}
+
+void VortelinAudioProcessorEditor::paintCanvas (juce::Graphics& g, juce::Rectangle<int> pixelArea)
+{
+    g.fillAll (Palette::charcoal);
+
+    if (backgroundImage.isValid())
+        g.drawImage (backgroundImage, pixelArea.toFloat());
+
+    g.addTransform (juce::AffineTransform::scale ((float) pixelArea.getWidth() / (float) juce::jmax (1, getWidth()),
+                                                  (float) pixelArea.getHeight() / (float) juce::jmax (1, getHeight())));
+    paintLogo (g);
     paintCanvasTexts (g);
+
+    for (const auto* meter : { &inputMeter, &outputMeter })
+        meter->paintBackdrop (g);
+}
+
+void VortelinAudioProcessorEditor::paintLogo (juce::Graphics& g)
+{
+    if (! logoImage.isValid())
+        return;
+
+    // The wordmark's place in a picture of any size, in proportion to its place in the design.
+    const auto w = (float) logoImage.getWidth() / (float) CanvasGeometry::logoPictureWidth;
+    const auto h = (float) logoImage.getHeight() / (float) CanvasGeometry::logoPictureHeight;
+    const auto& cut = CanvasGeometry::logoWordmark;
+    const auto wordmark = logoImage.getClippedImage ({ juce::roundToInt (w * (float) cut.getX()), juce::roundToInt (h * (float) cut.getY()),
+                                                       juce::roundToInt (w * (float) cut.getWidth()), juce::roundToInt (h * (float) cut.getHeight()) });
+    g.drawImage (wordmark, onCanvas (CanvasGeometry::logo), juce::RectanglePlacement::centred);
 }
 
 juce::Rectangle<float> VortelinAudioProcessorEditor::onCanvas (juce::Rectangle<float> area) const

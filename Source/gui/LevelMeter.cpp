@@ -19,6 +19,18 @@ namespace
         return juce::jlimit (0.0f, 1.0f, decibelsAboveFloor / 60.0f);
     }
 
+    /** How many segments, from the left, a level lights. */
+    int litSegments (float gain)
+    {
+        const auto fraction = barFraction (gain);
+        int lit = 0;
+
+        while (lit < segments && fraction > (float) lit / (float) segments)
+            ++lit;
+
+        return lit;
+    }
+
     juce::Colour segmentColour (float position)
     {
         if (position > 0.9f)  return juce::Colour (0xfff53a30);
@@ -59,15 +71,42 @@ void LevelMeter::Channel::take (float peak)
 
 void LevelMeter::takePeaks (float leftPeak, float rightPeak)
 {
+    const auto before = shown();
     channels[0].take (leftPeak);
     channels[1].take (rightPeak);
-    repaint();
+
+    if (shown() != before)
+        repaint();
+}
+
+bool LevelMeter::Shown::operator== (const Shown& other) const
+{
+    return litSegments == other.litSegments && holdMarkers == other.holdMarkers
+        && clipped == other.clipped && readout == other.readout;
+}
+
+LevelMeter::Shown LevelMeter::shown() const
+{
+    const auto rows = layout().rows;
+    Shown picture;
+
+    for (size_t i = 0; i < channels.size(); ++i)
+    {
+        const auto& channel = channels[i];
+        picture.litSegments[i] = litSegments (channel.level);
+        picture.holdMarkers[i] = holdMarker (channel, barOf (rows[i]));
+        picture.clipped[i] = ! picture.holdMarkers[i].isEmpty() && channel.clipTicks > 0;
+    }
+
+    picture.readout = readout (juce::jmax (channels[0].hold, channels[1].hold));
+    return picture;
 }
 
 void LevelMeter::setFrame (juce::Rectangle<float> frameInParent, float newScale)
 {
     frame = frameInParent;
     scale = newScale;
+    repaint();
     // A pixel of margin holds the outline's antialiased edge.
     setBounds (frameInParent.getSmallestIntegerContainer().expanded (1));
 }
@@ -82,41 +121,74 @@ juce::String LevelMeter::readout (float gain)
 
 void LevelMeter::paint (juce::Graphics& g)
 {
-    // Drawn in the parent's coordinates, so the frame, the segments and the texts land on the
-    // same sub-pixel positions as everything else painted on the canvas.
+    // Drawn in the parent's coordinates, so the segments and the texts land on the same sub-pixel
+    // positions as the backdrop and everything else painted on the canvas.
     g.setOrigin (-getPosition());
 
-    const auto k = scale;
-    auto area = frame;
-
-    g.setColour (juce::Colour (0xe0000000));
-    g.fillRoundedRectangle (area, 5.0f);
-    g.setColour (Palette::cream.withAlpha ((juce::uint8) 0x3d));
-    g.drawRoundedRectangle (area, 5.0f, 1.0f);
-
-    area = area.reduced (6.0f * k, 5.0f * k);
-    g.setFont (plainFont (12.0f * k));
-
-    const auto header = area.removeFromTop (17.0f * k);
+    const auto [header, rows] = layout();
+    g.setFont (plainFont (12.0f * scale));
     g.setColour (Palette::cream);
-    g.drawText (caption, header, juce::Justification::centredLeft, true);
     g.drawText (readout (juce::jmax (channels[0].hold, channels[1].hold)), header,
                 juce::Justification::centredRight, true);
 
-    drawChannel (g, channels[0], area.removeFromTop (area.getHeight() / 2.0f).reduced (0.0f, 2.0f * k), "L");
-    drawChannel (g, channels[1], area.removeFromTop (area.getHeight()).reduced (0.0f, 2.0f * k), "R");
+    drawChannel (g, channels[0], rows[0]);
+    drawChannel (g, channels[1], rows[1]);
 }
 
-void LevelMeter::drawChannel (juce::Graphics& g, const Channel& channel, juce::Rectangle<float> row,
-                              const juce::String& side) const
+void LevelMeter::paintBackdrop (juce::Graphics& g) const
 {
-    const auto k = scale;
+    g.setColour (juce::Colour (0xe0000000));
+    g.fillRoundedRectangle (frame, 5.0f);
+    g.setColour (Palette::cream.withAlpha ((juce::uint8) 0x3d));
+    g.drawRoundedRectangle (frame, 5.0f, 1.0f);
+
+    const auto [header, rows] = layout();
+    g.setFont (plainFont (12.0f * scale));
+    g.setColour (Palette::cream);
+    g.drawText (caption, header, juce::Justification::centredLeft, true);
 
     g.setColour (Palette::cream.withAlpha ((juce::uint8) 0xb2));
-    g.drawText (side, row.removeFromLeft (16.0f * k), juce::Justification::centredLeft, true);
 
-    const auto bar = row;
-    const auto level = barFraction (channel.level);
+    for (const auto& [row, side] : { std::pair { rows[0], "L" }, std::pair { rows[1], "R" } })
+        g.drawText (side, juce::Rectangle<float> (row).removeFromLeft (sideWidth()), juce::Justification::centredLeft, true);
+}
+
+LevelMeter::Layout LevelMeter::layout() const
+{
+    const auto k = scale;
+    auto area = frame.reduced (6.0f * k, 5.0f * k);
+    const auto header = area.removeFromTop (17.0f * k);
+    const auto left = area.removeFromTop (area.getHeight() / 2.0f).reduced (0.0f, 2.0f * k);
+    const auto right = area.removeFromTop (area.getHeight()).reduced (0.0f, 2.0f * k);
+    return { header, { left, right } };
+}
+
+juce::Rectangle<float> LevelMeter::barOf (juce::Rectangle<float> row) const
+{
+    row.removeFromLeft (sideWidth());
+    return row;
+}
+
+float LevelMeter::sideWidth() const
+{
+    return 16.0f * scale;
+}
+
+juce::Rectangle<float> LevelMeter::holdMarker (const Channel& channel, juce::Rectangle<float> bar) const
+{
+    if (channel.hold <= silence)
+        return {};
+
+    const auto markerWidth = 2.0f * scale;
+    const auto x = bar.getX() + juce::jmin (barFraction (channel.hold) * bar.getWidth(), bar.getWidth() - markerWidth);
+    return { x, bar.getY(), markerWidth, bar.getHeight() };
+}
+
+void LevelMeter::drawChannel (juce::Graphics& g, const Channel& channel, juce::Rectangle<float> row) const
+{
+    const auto k = scale;
+    const auto bar = barOf (row);
+    const auto lit = litSegments (channel.level);
 
     for (int i = 0; i < segments; ++i)
     {
@@ -125,7 +197,7 @@ void LevelMeter::drawChannel (juce::Graphics& g, const Channel& channel, juce::R
         const juce::Rectangle<float> segment (bar.getX() + bar.getWidth() * t, bar.getY(),
                                               bar.getWidth() / (float) segments - 1.5f * k, bar.getHeight());
 
-        if (level > t)
+        if (i < lit)
         {
             g.setColour (colour.withAlpha ((juce::uint8) 0x24));
             g.fillRoundedRectangle (segment.expanded (k), 2.0f * k);
@@ -139,11 +211,9 @@ void LevelMeter::drawChannel (juce::Graphics& g, const Channel& channel, juce::R
         }
     }
 
-    if (channel.hold > silence)
+    if (const auto marker = holdMarker (channel, bar); ! marker.isEmpty())
     {
-        const auto markerWidth = 2.0f * k;
-        const auto x = bar.getX() + juce::jmin (barFraction (channel.hold) * bar.getWidth(), bar.getWidth() - markerWidth);
         g.setColour (channel.clipTicks > 0 ? juce::Colours::orangered : Palette::cream);
-        g.fillRect (juce::Rectangle<float> (x, bar.getY(), markerWidth, bar.getHeight()));
+        g.fillRect (marker);
     }
 }

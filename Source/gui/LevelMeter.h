@@ -8,7 +8,8 @@
 /** A stereo level meter: a caption and the held level's readout over two bars of lit segments
     from -60 dB to 0 dB, each with a hold marker that turns orangered after a clip.
 
-    The window hands it each tick's peaks; it keeps the ballistics and repaints itself.
+    The window hands it each tick's peaks; it keeps the ballistics and repaints itself only when
+    what it would draw changes, so a still or silent meter costs the message thread nothing.
 */
 class LevelMeter : public juce::Component
 {
@@ -22,7 +23,13 @@ public:
         frame need not lie on whole pixels: the meter draws it at exactly the place given. */
     void setFrame (juce::Rectangle<float> frameInParent, float scale);
 
+    /** Paints the bars, the hold markers and the readout. */
     void paint (juce::Graphics&) override;
+
+    /** Draws what never changes between ticks, in the parent's coordinates: the frame, the caption
+        and the channels' letters. The window draws it once per size into its canvas layer, under
+        where the meter paints. */
+    void paintBackdrop (juce::Graphics&) const;
 
     /** A meter's level readout: "-inf dB" below 0.001, else the level in decibels to one decimal. */
     static juce::String readout (float gain);
@@ -41,7 +48,34 @@ public:
     std::array<Channel, 2> channels;
 
 private:
-    void drawChannel (juce::Graphics&, const Channel&, juce::Rectangle<float> row, const juce::String& side) const;
+    /** Everything that changes from one paint to the next: two meters that show the same have
+        identical pixels. */
+    struct Shown
+    {
+        std::array<int, 2> litSegments;
+        std::array<juce::Rectangle<float>, 2> holdMarkers;
+        std::array<bool, 2> clipped;
+        juce::String readout;
+
+        bool operator== (const Shown&) const;
+        bool operator!= (const Shown& other) const { return ! (*this == other); }
+    };
+
+    /** The readout's strip and the two bar rows, in the parent's coordinates. */
+    struct Layout
+    {
+        juce::Rectangle<float> header;
+        std::array<juce::Rectangle<float>, 2> rows;
+    };
+
+    Layout layout() const;
+    Shown shown() const;
+    /** The width of a row's "L" or "R" before its bar. */
+    float sideWidth() const;
+    juce::Rectangle<float> barOf (juce::Rectangle<float> row) const;
+    /** The hold marker's place on the bar, or an empty rectangle when the hold is silent. */
+    juce::Rectangle<float> holdMarker (const Channel&, juce::Rectangle<float> bar) const;
+    void drawChannel (juce::Graphics&, const Channel&, juce::Rectangle<float> row) const;
 
     juce::String caption;
     juce::Rectangle<float> frame;

@@ -117,17 +117,23 @@ private:
     /** A canvas rectangle at the window's size. */
     juce::Rectangle<float> onCanvas (juce::Rectangle<float> canvasArea) const;
 
-    /** The charcoal ground with the background picture stretched over it, drawn once per picture
-        and pixel size, so the repaints behind the meters, thirty a second, copy pixels instead of
-        resampling the full-size picture. */
-    struct BackgroundLayer
+    /** Everything the editor paints itself, which changes only with the window's size: the charcoal
+        ground, the background picture stretched over it, the logo, the titles, the rule and the
+        meters' frames and captions. It is drawn once per size and pixel scale, so the repaints
+        behind the meters and controls copy pixels instead of resampling the pictures and laying
+        out the texts again. */
+    struct CanvasLayer
     {
-        const juce::Image& get (const juce::Image& picture, int width, int height);
-
-        juce::Image picture, layer;
+        juce::Image image, background, logo;
+        juce::Rectangle<int> bounds;
     };
 
-    BackgroundLayer backgroundLayer;
+    /** The canvas layer for the window's size at that many pixels a point, drawn if not yet drawn. */
+    const juce::Image& canvasLayerAt (float pixelScale);
+    void paintCanvas (juce::Graphics&, juce::Rectangle<int> pixelArea);
+    void paintLogo (juce::Graphics&);
+
+    CanvasLayer canvasLayer;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VortelinAudioProcessorEditor)
 };

@@ -1,5 +1,46 @@
 #include "VortelinLookAndFeel.h"
 
+namespace
+{
+    /** How far inside a filled shape's outline its pixels are surely covered in full: a pixel for
+        the anti-aliased edge and more for the flattening of its curves, at a pixel a point or more. */
+    constexpr float solidInset = 2.0f;
+
+    juce::Rectangle<int> wholePixelsWithin (juce::Rectangle<float> area)
+    {
+        return juce::Rectangle<int>::leftTopRightBottom ((int) std::ceil (area.getX()), (int) std::ceil (area.getY()),
+                                                         (int) std::floor (area.getRight()), (int) std::floor (area.getBottom()));
+    }
+
+    /** The whole pixels that a filled circle covers in full: the square inside it, inset. */
+    juce::Rectangle<int> solidPartOfCircle (juce::Rectangle<float> circle)
+    {
+        const auto side = juce::jmax (0.0f, circle.getWidth() - 2.0f * solidInset) / juce::MathConstants<float>::sqrt2;
+        return wholePixelsWithin (juce::Rectangle<float> (side, side).withCentre (circle.getCentre()));
+    }
+
+    /** The whole pixels that a filled rounded rectangle covers in full: the cross between its corners, inset. */
+    juce::RectangleList<int> solidPartOfRoundedRectangle (juce::Rectangle<float> area, float cornerSize)
+    {
+        juce::RectangleList<int> solid (wholePixelsWithin (area.reduced (cornerSize + solidInset, solidInset)));
+        solid.add (wholePixelsWithin (area.reduced (solidInset, cornerSize + solidInset)));
+        return solid;
+    }
+
+    /** Paints, less the pixels that an opaque shape drawn over them later covers in full: they come
+        out the same without being painted twice. */
+    template <typename Paint>
+    void paintUnder (juce::Graphics& g, const juce::RectangleList<int>& coveredLater, Paint&& paint)
+    {
+        const juce::Graphics::ScopedSaveState saved (g);
+
+        for (const auto& covered : coveredLater)
+            g.excludeClipRegion (covered);
+
+        paint();
+    }
+}
+
 VortelinLookAndFeel::VortelinLookAndFeel()
 {
     setColour (juce::Slider::textBoxTextColourId, Palette::cream);
@@ -83,20 +124,26 @@ void VortelinLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height
     {
         const auto accent = id == "fillingDisplay" ? Palette::gold : Palette::bread;
 
-        juce::ColourGradient frameGradient (accent.brighter (0.5f), frame.getTopLeft(),
-                                            Palette::crust.darker (0.5f), frame.getBottomRight(), false);
-        frameGradient.addColour (0.45, accent.darker (0.25f));
-        frameGradient.addColour (0.7, accent.brighter (0.18f));
-        g.setGradientFill (frameGradient);
-        g.fillRoundedRectangle (frame, 11.0f);
-
-        g.setColour (juce::Colour (0xe6000000));
-        g.fillRoundedRectangle (frame.reduced (3.0f), 8.0f);
-
+        // The frame and its dark lining show only around the opaque window drawn over them.
         const auto window = frame.reduced (4.5f);
+        const auto windowCorner = 7.0f;
+
+        paintUnder (g, solidPartOfRoundedRectangle (window, windowCorner), [&]
+        {
+            juce::ColourGradient frameGradient (accent.brighter (0.5f), frame.getTopLeft(),
+                                                Palette::crust.darker (0.5f), frame.getBottomRight(), false);
+            frameGradient.addColour (0.45, accent.darker (0.25f));
+            frameGradient.addColour (0.7, accent.brighter (0.18f));
+            g.setGradientFill (frameGradient);
+            g.fillRoundedRectangle (frame, 11.0f);
+
+            g.setColour (juce::Colour (0xe6000000));
+            g.fillRoundedRectangle (frame.reduced (3.0f), 8.0f);
+        });
+
         g.setGradientFill (juce::ColourGradient (juce::Colour (0xff25221c), window.getTopLeft(),
                                                  juce::Colour (0xff0c0c0b), window.getBottomRight(), false));
-        g.fillRoundedRectangle (window, 7.0f);
+        g.fillRoundedRectangle (window, windowCorner);
 
         g.setColour (accent.withAlpha ((juce::uint8) (box.isMouseOverOrDragging() ? 0xf2 : 0x73)));
         g.drawRoundedRectangle (juce::Rectangle<float> (2.0f, 2.0f, w - 4.0f, h - 4.0f), 10.0f, 1.0f);
@@ -140,6 +187,7 @@ void VortelinLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int
     const auto pointer = isFilling ? Palette::gold : Palette::charcoal;
 
     static constexpr int numDots = 15;
+    juce::Path litDots, unlitDots;
 
     for (int i = 0; i < numDots; ++i)
     {
@@ -148,21 +196,29 @@ void VortelinLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int
         const juce::Point<float> dot (centre.x + (r + 4.0f) * std::sin (angle),
                                       centre.y - (r + 4.0f) * std::cos (angle));
 
-        g.setColour (Palette::cream.withAlpha ((juce::uint8) (sliderPos >= step ? 0xf2 : 0x59)));
-        g.fillEllipse (juce::Rectangle<float> (2.0f, 2.0f).withCentre (dot));
+        (sliderPos >= step ? litDots : unlitDots).addEllipse (juce::Rectangle<float> (2.0f, 2.0f).withCentre (dot));
     }
 
+    // Pixels apart at every size the window takes, the dots of a shade fill as one shape.
+    g.setColour (Palette::cream.withAlpha ((juce::uint8) 0xf2));
+    g.fillPath (litDots);
+    g.setColour (Palette::cream.withAlpha ((juce::uint8) 0x59));
+    g.fillPath (unlitDots);
+
+    // The shadow, the ring, the dark band and the face each hide most of the one before.
+    const auto face = knob.reduced (5.0f);
+    const auto band = knob.reduced (2.0f);
     g.setColour (juce::Colour (0x73000000));
-    g.fillEllipse (knob.translated (0.0f, 3.0f));
+    paintUnder (g, solidPartOfCircle (knob), [&] { g.fillEllipse (knob.translated (0.0f, 3.0f)); });
 
     g.setColour (ring);
-    g.fillEllipse (knob);
+    paintUnder (g, solidPartOfCircle (band), [&] { g.fillEllipse (knob); });
 
     g.setColour (juce::Colour (0xff16130f));
-    g.fillEllipse (knob.reduced (2.0f));
+    paintUnder (g, face.isEmpty() ? juce::Rectangle<int>() : solidPartOfCircle (face), [&] { g.fillEllipse (band); });
 
     // On a knob too small for a face, its outline would stroke a stray dot.
-    if (const auto face = knob.reduced (5.0f); ! face.isEmpty())
+    if (! face.isEmpty())
     {
         g.setGradientFill (juce::ColourGradient (faceTopLeft, face.getTopLeft(), faceBottomRight, face.getBottomRight(), false));
         g.fillEllipse (face);
