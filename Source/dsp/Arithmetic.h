@@ -19,6 +19,9 @@ struct PlainArithmetic
 {
     static float tanh (float x) noexcept   { return std::tanh (x); }
 
+    /** numerator / denominator, where reciprocal is 1 / denominator worked out beforehand. */
+    static float divide (float numerator, float denominator, float) noexcept   { return numerator / denominator; }
+
     /** The sine of an oscillator's phase (in cycles), computed afresh for every sample. */
     class Sine
     {
@@ -40,6 +43,10 @@ struct FastArithmetic
         const auto result = (e - 1.0f) / (e + 1.0f);
         return x == x ? result : x;
     }
+
+    /** numerator / denominator as a multiplication by the reciprocal worked out beforehand:
+        within a unit in the last place of the quotient. */
+    static float divide (float numerator, float, float reciprocal) noexcept   { return numerator * reciprocal; }
 
     /** The sine of an oscillator's phase, turned on by a rotation from one sample to the next and
         taken afresh from the exact phase at the start of every block. In double precision a

@@ -12,6 +12,7 @@ namespace
             : shape (controls.second),
               amount (controls.amount),
               driveGain (1.0f + 18.0f * controls.first),                      // 1 to 19
+              inverseDriveGain (1.0f / driveGain),
               bias ((controls.second - 0.5f) * 0.12f),                        // -0.06 to 0.06
               driveOffset (Arithmetic::tanh (driveGain * bias)),
               driveSmoothing (0.02f + 0.45f * controls.second),               // 0.02 to 0.47 per sample
@@ -27,7 +28,7 @@ namespace
         }
 
         float shape, amount;
-        float driveGain, bias, driveOffset, driveSmoothing;
+        float driveGain, inverseDriveGain, bias, driveOffset, driveSmoothing;
         float lowpassPole;
         float chorusDepth;
         float echoDelay, echoFeedback;
@@ -128,8 +129,9 @@ namespace
             // Removing the offset keeps silence silent whatever the bias.
             for (int ch = 0; ch < numChannels; ++ch)
                 for (int i = 0; i < length; ++i)
-                    shaped[ch][i] = (Arithmetic::tanh (values.driveGain * (data[ch][start + i] + values.bias)) - values.driveOffset)
-                                    / values.driveGain;
+                    shaped[ch][i] = Arithmetic::divide (Arithmetic::tanh (values.driveGain * (data[ch][start + i] + values.bias))
+                                                            - values.driveOffset,
+                                                        values.driveGain, values.inverseDriveGain);
 
             const float* const input[] { shaped[0], shaped[1] };
             runRecurrence (states, input, shaped, numChannels, length,

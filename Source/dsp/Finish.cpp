@@ -66,8 +66,10 @@ namespace
     float finishChunk (const float* wet, const float* dry, float* out, int length, float mix, float drive, float gain,
                        bool& allFinite) noexcept
     {
+        const auto inverseDrive = 1.0f / drive;
+
         for (int i = 0; i < length; ++i)
-            out[i] = (mix * Arithmetic::tanh (drive * wet[i]) / drive + (1.0f - mix) * dry[i]) * gain;
+            out[i] = (Arithmetic::divide (mix * Arithmetic::tanh (drive * wet[i]), drive, inverseDrive) + (1.0f - mix) * dry[i]) * gain;
 
         auto peak = 0.0f;
 
