@@ -36,14 +36,6 @@ namespace
         double lfoIncrement;
     };
 
-    /** One channel's memories in a bread stage. */
-    struct BreadChannel
-    {
-        float& lowpass;
-        float& drive;
-        ClearableLine& line;
-    };
-
     constexpr int chunkLength = 64;
     using Chunk = float[2][chunkLength];
 
@@ -160,9 +152,10 @@ namespace
 
     /** Chorus and echo: one line per channel, read before the sample is written into it. */
     template <typename Arithmetic>
-    void runDelayLine (float* const* data, int numChannels, int numSamples, BreadType type, const BreadChannel* channels,
+    void runDelayLine (float* const* data, int numChannels, int numSamples, BreadType type,
                        const BreadStageValues<Arithmetic>& values, BreadStage::Memory& memory) noexcept
     {
+        ClearableLine* const lines[] { &memory.delayLeft, &memory.delayRight };
         const auto length = (juce::int32) memory.delayLeft.size();
         typename Arithmetic::Sine lfo;
         lfo.start (memory.lfoPhase, values.lfoIncrement);
@@ -175,7 +168,7 @@ namespace
 
             for (int ch = 0; ch < numChannels; ++ch)
             {
-                auto& line = channels[ch].line;
+                auto& line = *lines[ch];
                 const auto x = data[ch][i];
                 const auto delayed = readInterpolated (line, readPosition);
                 line.write ((size_t) w, type == BreadType::chorus ? x : x + values.echoFeedback * delayed);
@@ -232,8 +225,6 @@ void BreadStage::process (juce::AudioBuffer<float>& buffer, BreadType type, cons
     // With no channels the stage still moves on, so it keeps time with the host.
     const auto numChannels = numStageChannels (buffer.getNumChannels());
     float* const* data = buffer.getArrayOfWritePointers();
-    const BreadChannel channels[] { { memory.lowpassLeft, memory.driveLeft, memory.delayLeft },
-                                    { memory.lowpassRight, memory.driveRight, memory.delayRight } };
 
     switch (type)
     {
@@ -247,7 +238,7 @@ void BreadStage::process (juce::AudioBuffer<float>& buffer, BreadType type, cons
 
         case BreadType::chorus:
         case BreadType::echo:
-            runDelayLine (data, numChannels, numSamples, type, channels, values, memory);
+            runDelayLine (data, numChannels, numSamples, type, values, memory);
             return;
 
         case BreadType::granular: case BreadType::reverb: case BreadType::delay: case BreadType::lofi:
