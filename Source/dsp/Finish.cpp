@@ -167,12 +167,14 @@ void Finish::processSampleBySample (juce::AudioBuffer<float>& wet, const juce::A
         const auto mix = biteSmoothed.getNextValue() * typeFade;
         const auto drive = 1.0f + 4.5f * toastSmoothed.getNextValue();   // 1 to 5.5
         const auto gain = outputGainSmoothed.getNextValue();
+        const auto inverseDrive = 1.0f / drive;
 
         auto peak = 0.0f;
 
         for (int channel = 0; channel < numChannels; ++channel)
         {
-            const auto y = mix * Arithmetic::tanh (drive * out[channel][i]) / drive + (1.0f - mix) * in[channel][i];
+            const auto y = Arithmetic::divide (mix * Arithmetic::tanh (drive * out[channel][i]), drive, inverseDrive)
+                         + (1.0f - mix) * in[channel][i];
             // Checked after the gain: a finite but huge sample may overflow there.
             const auto scaled = y * gain;
             const auto finite = std::isfinite (scaled);
