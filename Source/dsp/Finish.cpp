@@ -67,20 +67,19 @@ namespace
                        bool& allFinite) noexcept
     {
         const auto inverseDrive = 1.0f / drive;
-
-        for (int i = 0; i < length; ++i)
-            out[i] = (Arithmetic::divide (mix * Arithmetic::tanh (drive * wet[i]), drive, inverseDrive) + (1.0f - mix) * dry[i]) * gain;
-
         auto peak = 0.0f;
+        auto numNonFinite = 0;
 
         for (int i = 0; i < length; ++i)
         {
-            const auto passed = guarded (out[i]);
-            allFinite = allFinite && passed == out[i];
+            const auto value = (Arithmetic::divide (mix * Arithmetic::tanh (drive * wet[i]), drive, inverseDrive) + (1.0f - mix) * dry[i]) * gain;
+            const auto passed = guarded (value);
+            numNonFinite += passed == value ? 0 : 1;
             out[i] = passed;
             peak = juce::jmax (peak, std::abs (passed));
         }
 
+        allFinite = allFinite && numNonFinite == 0;
         return peak;
     }
 
