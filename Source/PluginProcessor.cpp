@@ -187,8 +187,7 @@ void VortelinAudioProcessor::zeroNonFiniteSamples (juce::AudioBuffer<float>& buf
         auto* samples = buffer.getWritePointer (channel);
 
         for (int i = 0; i < buffer.getNumSamples(); ++i)
-            if (! std::isfinite (samples[i]))
-                samples[i] = 0.0f;
+            samples[i] = std::abs (samples[i]) <= std::numeric_limits<float>::max() ? samples[i] : 0.0f;
     }
 }
 
