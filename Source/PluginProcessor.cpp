@@ -1,4 +1,5 @@
 #include "PluginProcessor.h"
+#include "dsp/StageMix.h"
 #include "gui/PluginEditor.h"
 #include "state/ParameterEdits.h"
 #include "state/StateReading.h"
@@ -187,7 +188,7 @@ void VortelinAudioProcessor::zeroNonFiniteSamples (juce::AudioBuffer<float>& buf
         auto* samples = buffer.getWritePointer (channel);
 
         for (int i = 0; i < buffer.getNumSamples(); ++i)
-            samples[i] = std::abs (samples[i]) <= std::numeric_limits<float>::max() ? samples[i] : 0.0f;
+            samples[i] = finiteOrZero (samples[i]);
     }
 }
 

@@ -142,14 +142,6 @@ namespace
         return (6.0f + 22.0f * values.chorusDepth + 5.0f * values.chorusDepth * lfo) * values.sampleRateFloat / 1000.0f;
     }
 
-    void advanceLfo (double& phase, double increment) noexcept
-    {
-        phase += increment;
-
-        if (phase >= 1.0)
-            phase -= 1.0;
-    }
-
     /** Chorus and echo: one line per channel, read before the sample is written into it. */
     template <typename Arithmetic>
     void runDelayLine (float* const* data, int numChannels, int numSamples, BreadType type,
@@ -158,7 +150,9 @@ namespace
         ClearableLine* const lines[] { &memory.delayLeft, &memory.delayRight };
         const auto length = (juce::int32) memory.delayLeft.size();
         typename Arithmetic::Sine lfo;
-        lfo.start (memory.lfoPhase, values.lfoIncrement);
+
+        if (type == BreadType::chorus)
+            lfo.start (memory.lfoPhase, values.lfoIncrement);
 
         for (int i = 0; i < numSamples; ++i)
         {

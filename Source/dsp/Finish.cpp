@@ -1,4 +1,5 @@
 #include "Finish.h"
+#include "StageMix.h"
 
 void Finish::prepare (double sampleRate, const Settings& start)
 {
@@ -33,12 +34,6 @@ namespace
     constexpr float limiterCeiling = 0.89125097f; // -1 dBFS
     constexpr int steadyChunkLength = 64;
     constexpr int steadyChannels = 2;
-
-    /** The sample as the guard lets it through: a sample that is not finite becomes 0. */
-    float guarded (float sample) noexcept
-    {
-        return std::abs (sample) <= std::numeric_limits<float>::max() ? sample : 0.0f;
-    }
 }
 
 template <typename Arithmetic>
@@ -73,7 +68,7 @@ namespace
         for (int i = 0; i < length; ++i)
         {
             const auto value = (Arithmetic::divide (mix * Arithmetic::tanh (drive * wet[i]), drive, inverseDrive) + (1.0f - mix) * dry[i]) * gain;
-            const auto passed = guarded (value);
+            const auto passed = finiteOrZero (value);
             numNonFinite += passed == value ? 0 : 1;
             out[i] = passed;
             peak = juce::jmax (peak, std::abs (passed));
@@ -81,21 +76,6 @@ namespace
 
         allFinite = allFinite && numNonFinite == 0;
         return peak;
-    }
-
-    float largestMagnitude (const juce::AudioBuffer<float>& buffer, int numChannels, int start, int length) noexcept
-    {
-        auto largest = 0.0f;
-
-        for (int channel = 0; channel < numChannels; ++channel)
-        {
-            const auto* samples = buffer.getReadPointer (channel, start);
-
-            for (int i = 0; i < length; ++i)
-                largest = juce::jmax (largest, std::abs (samples[i]));
-        }
-
-        return largest;
     }
 }
 
@@ -119,7 +99,12 @@ int Finish::processSteadyPart (juce::AudioBuffer<float>& wet, const juce::AudioB
 
         // |tanh| <= 1, so the dry peak bounds the output; with a margin for rounding, a chunk under
         // the ceiling by that bound is finished in place.
-        const auto bound = (mix / drive + (1.0f - mix) * largestMagnitude (dry, numChannels, start, length)) * gain;
+        auto dryPeak = 0.0f;
+
+        for (int channel = 0; channel < numChannels; ++channel)
+            dryPeak = juce::jmax (dryPeak, dry.getMagnitude (channel, start, length));
+
+        const auto bound = (mix / drive + (1.0f - mix) * dryPeak) * gain;
 
         if (bound * 1.0001f <= limiterCeiling)
         {

@@ -56,14 +56,6 @@ struct LongLineSample
     float lfo;
 };
 
-void advanceLfo (double& phase, double increment) noexcept
-{
-    phase += increment;
-
-    if (phase >= 1.0)
-        phase -= 1.0;
-}
-
 float positionBefore (juce::int32 writeIndex, float delayMs, float sampleRate) noexcept
 {
     return (float) writeIndex - delayMs * sampleRate / 1000.0f;
@@ -162,7 +154,9 @@ void runLongLineLoop (juce::AudioBuffer<float>& buffer, Memory& memory, const Lo
                       float amount, PrepareFunction prepare, WetFunction wetFor)
 {
     typename Arithmetic::Sine lfo;
-    lfo.start (memory.lfoPhase, settings.lfoIncrement);
+
+    if (lfoUse == Lfo::used)
+        lfo.start (memory.lfoPhase, settings.lfoIncrement);
 
     const auto numChannels = numStageChannels (buffer.getNumChannels());
     const auto length = (juce::int32) memory.bufferLeft.size();

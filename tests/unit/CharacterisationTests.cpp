@@ -93,14 +93,6 @@ namespace
         }
     }
 
-    AudioEngine::ParameterValues parameterValues (VortelinAudioProcessor& processor)
-    {
-        const auto values = allPlainValues (processor);
-        AudioEngine::ParameterValues array;
-        std::copy (values.begin(), values.end(), array.begin());
-        return array;
-    }
-
     /** The processor's engine on plain arithmetic, fed as the processor feeds it: the parameters
         read once per host block, and host blocks longer than prepared for split into pieces. */
     struct PlainEngine
@@ -108,12 +100,12 @@ namespace
         PlainEngine (VortelinAudioProcessor& processorToRead, double rate)
             : processor (processorToRead)
         {
-            engine.prepare (rate, blockSize, 2, parameterValues (processor));
+            engine.prepare (rate, blockSize, 2, engineValues (processor));
         }
 
         void processHostBlock (juce::AudioBuffer<float>& block)
         {
-            const auto values = parameterValues (processor);
+            const auto values = engineValues (processor);
 
             for (int start = 0; start < block.getNumSamples(); start += blockSize)
             {

@@ -16,10 +16,7 @@ namespace
     {
         VortelinAudioProcessor processor;
         processor.applyPreset (recipe);
-        const auto values = allPlainValues (processor);
-        AudioEngine::ParameterValues array;
-        std::copy (values.begin(), values.end(), array.begin());
-        return array;
+        return engineValues (processor);
     }
 
     /** The largest difference between the fast and the plain engine over ten seconds of

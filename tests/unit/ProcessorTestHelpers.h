@@ -37,6 +37,15 @@ namespace vortelinTests
         return values;
     }
 
+    /** All sixteen plain values as the processor hands them to its engine. */
+    inline AudioEngine::ParameterValues engineValues (VortelinAudioProcessor& processor)
+    {
+        const auto values = allPlainValues (processor);
+        AudioEngine::ParameterValues array;
+        std::copy (values.begin(), values.end(), array.begin());
+        return array;
+    }
+
     inline void processInBlocks (VortelinAudioProcessor& processor, juce::AudioBuffer<float>& audio, int blockSize)
     {
         juce::MidiBuffer midi;
