@@ -8,8 +8,10 @@
 #include "dsp/AudioEngine.h"
 #include "MeterPeaks.h"
 #include "Parameters.h"
+#include "state/EditHistory.h"
 #include "state/FactoryPresets.h"
 #include "state/ParameterEdits.h"
+#include "state/RecipeLibrary.h"
 
 /** What a host talks to: the buses, the sixteen parameters, the sixteen recipes as programs, the
     saved state, the meter peaks, and one audio engine that does the processing. */
@@ -53,6 +55,10 @@ public:
     MeterPeaks& getMeterPeaks() noexcept                              { return meterPeaks; }
     /** The dice's recipes; it lives as long as the processor, so a reopened editor carries on. */
     RecipeRandomiser& getRandomiser() noexcept                        { return randomiser; }
+    /** The user's edits to undo and redo; like the dice, it outlives any one window. */
+    EditHistory& getEditHistory() noexcept                            { return editHistory; }
+    /** The recipe files of the user's recipe folder. */
+    RecipeLibrary& getRecipeLibrary() noexcept                        { return recipeLibrary; }
     /** The engine, for inspection: what it runs on and what it remembers. */
     const AudioEngine& getEngine() const noexcept                     { return engine; }
 
@@ -69,6 +75,8 @@ private:
     std::atomic<int> currentPreset { 0 };
     MeterPeaks meterPeaks;
     RecipeRandomiser randomiser;
+    EditHistory editHistory { parameters };
+    RecipeLibrary recipeLibrary;
     AudioEngine engine;
 
     // The parameters' atomic plain values, looked up once so each block reads them without a search.

@@ -16,10 +16,12 @@ namespace
     }
 }
 
-BreadModeButtons::BreadModeButtons (juce::AudioProcessorValueTreeState& tree, std::array<juce::Slider, 3>& knobs)
+BreadModeButtons::BreadModeButtons (juce::AudioProcessorValueTreeState& tree, std::array<Knob, 3>& knobs,
+                                    EditRecorder recorder)
     : parameters (tree),
       breadMode (breadModeParameter (tree)),
       breadTwoKnobs (knobs),
+      recordEdit (std::move (recorder)),
       attachment (breadMode, [this] (float value) { show (modeFromValue (value)); })
 {
     const std::pair<juce::TextButton*, BreadMode> buttons[] {
@@ -38,7 +40,7 @@ BreadModeButtons::BreadModeButtons (juce::AudioProcessorValueTreeState& tree, st
 
 void BreadModeButtons::choose (BreadMode mode)
 {
-    setBreadMode (parameters, mode);
+    recordEdit (breadModeNames()[(int) mode] + " mode", [this, mode] { setBreadMode (parameters, mode); });
     // A click on the mode already on changes no value, so nothing calls back: its button,
     // toggled off by the click, is lit again here.
     show (currentMode());

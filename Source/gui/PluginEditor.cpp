@@ -25,6 +25,8 @@ VortelinAudioProcessorEditor::VortelinAudioProcessorEditor (VortelinAudioProcess
 {
     setLookAndFeel (&editorLookAndFeel);
 
+    // A click on the background gives the window the keyboard, for undo and redo.
+    setWantsKeyboardFocus (true);
     setResizable (true, true);
     setResizeLimits (CanvasGeometry::minimumWidth, CanvasGeometry::minimumHeight, CanvasGeometry::width, CanvasGeometry::height);
     getConstrainer()->setFixedAspectRatio ((double) CanvasGeometry::width / (double) CanvasGeometry::height);
@@ -79,9 +81,14 @@ void VortelinAudioProcessorEditor::setUpTypeBoxes()
         addAndMakeVisible (*box);
     }
 
-    breadOneTypeAttachment = std::make_unique<ComboBoxAttachment> (tree, ParameterIds::breadType, breadOneTypeBox);
-    fillingTypeAttachment = std::make_unique<ComboBoxAttachment> (tree, ParameterIds::fillingType, fillingTypeBox);
-    breadTwoTypeAttachment = std::make_unique<ComboBoxAttachment> (tree, ParameterIds::breadType, breadTwoTypeBox);
+    const auto attach = [this, &tree] (TitledComboBox& box, const char* parameterId, const char* stepName)
+    {
+        return std::make_unique<TypeBoxAttachment> (tree, parameterId, box, stepName, editRecorder());
+    };
+
+    breadOneTypeAttachment = attach (breadOneTypeBox, ParameterIds::breadType, "choose bread type");
+    fillingTypeAttachment = attach (fillingTypeBox, ParameterIds::fillingType, "choose filling type");
+    breadTwoTypeAttachment = attach (breadTwoTypeBox, ParameterIds::breadType, "choose bread type");
 }
 
 void VortelinAudioProcessorEditor::setUpPlateKnobs()
@@ -139,6 +146,7 @@ void VortelinAudioProcessorEditor::setUpFinishingKnobs()
     biteAttachment = std::make_unique<SliderAttachment> (tree, ParameterIds::bite, biteKnob);
     outputAttachment = std::make_unique<SliderAttachment> (tree, ParameterIds::output, outputKnob);
 
+    recordKnobGestures (outputKnob, "move");
     outputKnob.setDoubleClickReturnValue (true, 0.0);
     outputKnob.setNumDecimalPlacesToDisplay (1);
     outputKnob.setTextValueSuffix (" dB");
@@ -201,16 +209,21 @@ void VortelinAudioProcessorEditor::setUpRecipeBox()
     presetBox.setColour (juce::ComboBox::textColourId, Palette::cream);
     presetBox.setTitle ("Recipe");
 
-    for (size_t i = 0; i < factoryPresets.size(); ++i)
-        presetBox.addItem (factoryPresets[i].name, (int) i + 1);
+    addFactoryRecipes();
 
     presetBox.setEditableText (false);
     presetBox.onChange = [this] { presetBoxChanged(); };
+    // The user's recipe files are listed afresh each time the list opens.
+    presetBox.onPopup = [this] { refillRecipeBox(); };
 
-    presetIndex = audioProcessor.getCurrentProgram();
     // The program name is the recipe's name, or empty outside the sixteen.
-    presetBox.setText (audioProcessor.getProgramName (presetIndex), juce::dontSendNotification);
+    const auto current = audioProcessor.getCurrentProgram();
+    showRecipe ({ audioProcessor.getProgramName (current), current });
     addAndMakeVisible (presetBox);
+
+    diceButton.onMenu = [this] { showDiceMenu(); };
+    previousPresetButton.onMenu = nextPresetButton.onMenu = [this] { showHistoryMenu(); };
+    describeDice();
 }
 
 void VortelinAudioProcessorEditor::setUpFocusOrder()
@@ -241,6 +254,7 @@ void VortelinAudioProcessorEditor::initialiseKnob (juce::Slider& knob, juce::Lab
     // Reached with the tab key, a knob moves with the arrow keys; a click leaves the keyboard to the host.
     knob.setWantsKeyboardFocus (true);
     knob.setMouseClickGrabsKeyboardFocus (false);
+    recordKnobGestures (knob, "turn");
     addAndMakeVisible (knob);
 
     caption.setText (text, juce::dontSendNotification);

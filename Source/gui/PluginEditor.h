@@ -3,8 +3,10 @@
 #include "../PluginProcessor.h"
 #include "../state/ParameterEdits.h"
 #include "BreadModeButtons.h"
+#include "ContextMenuButton.h"
 #include "LevelMeter.h"
 #include "TitledComboBox.h"
+#include "TypeBoxAttachment.h"
 #include "VortelinLookAndFeel.h"
 
 #include <array>
@@ -16,6 +18,8 @@
 
     Everything runs on the message thread. The controls, the mode buttons among them, follow the
     parameters through JUCE's attachments; a 33 ms timer hands the meters the processor's peaks.
+    Each edit the user makes here is a step of the processor's edit history: Ctrl+Z undoes it,
+    Ctrl+Shift+Z or Ctrl+Y does it again, and a right-click on the background offers both.
 */
 class VortelinAudioProcessorEditor : public juce::AudioProcessorEditor,
                                      public juce::Timer
@@ -26,6 +30,8 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    void mouseDown (const juce::MouseEvent&) override;
+    bool keyPressed (const juce::KeyPress&) override;
 
     /** A control or caption with its place on the canvas. */
     struct CanvasPlace
@@ -56,6 +62,32 @@ public:
     /** Applies the recipe picked from the list of presetBox. */
     void presetBoxChanged();
 
+    /** Fills the recipe box afresh: the factory recipes, then the user's recipe files, then the
+        entry that opens their folder. What the box shows stays. */
+    void refillRecipeBox();
+    /** Opens the recipe folder in the system's file manager, where there is one. */
+    void openRecipeFolder();
+
+    static constexpr int firstLibraryItemId = 101, openFolderItemId = 1000;
+
+    //==============================================================================
+    // The edit history and the menus.
+
+    /** Runs an edit the user made as one step of the edit history, named `stepName`. */
+    void recordEdit (const juce::String& stepName, const std::function<void()>& edit);
+    /** Takes back the last step, or does the last one taken back again, with what the box showed. */
+    void undo();
+    void redo();
+
+    /** What the window's background offers: undo and redo, each with its step's name. */
+    juce::PopupMenu historyMenu();
+    /** What the dice offers: the three groups it can keep as they are. */
+    juce::PopupMenu diceMenu();
+
+    /** What the recipe box shows, and the recipe its arrows step from. */
+    RecipeShown recipeShown() const   { return { shownText, presetIndex }; }
+    void showRecipe (const RecipeShown& shown);
+
     /** Opens the native dialog for saving the current settings as a recipe file. */
     void openSaveDialog();
     /** Opens the native dialog for loading a recipe file. */
@@ -77,38 +109,52 @@ public:
     juce::Image logoImage;
 
     TitledComboBox breadOneTypeBox, breadTwoTypeBox, fillingTypeBox;
-    std::array<juce::Slider, 3> leftKnobs, rightKnobs;
-    std::array<juce::Slider, 4> fillKnobs;
-    juce::Slider toastKnob, biteKnob, outputKnob;
+    std::array<Knob, 3> leftKnobs, rightKnobs;
+    std::array<Knob, 4> fillKnobs;
+    Knob toastKnob, biteKnob, outputKnob;
     std::array<juce::Label, 3> leftKnobLabels, rightKnobLabels;
     std::array<juce::Label, 4> fillKnobLabels;
     juce::Label toastLabel, biteLabel, outputLabel;
     TitledComboBox presetBox;
     juce::TextButton copyTwoToOneButton, copyOneToTwoButton, swapButton;
-    BreadModeButtons modeButtons { audioProcessor.getValueTreeState(), rightKnobs };
-    juce::TextButton diceButton;
-    juce::TextButton previousPresetButton, nextPresetButton;
+    BreadModeButtons modeButtons { audioProcessor.getValueTreeState(), rightKnobs, editRecorder() };
+    ContextMenuButton diceButton;
+    ContextMenuButton previousPresetButton, nextPresetButton;
     juce::TextButton saveButton, loadButton;
 
-    using ComboBoxAttachment = juce::AudioProcessorValueTreeState::ComboBoxAttachment;
     using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
 
-    std::unique_ptr<ComboBoxAttachment> breadOneTypeAttachment, breadTwoTypeAttachment, fillingTypeAttachment;
+    std::unique_ptr<TypeBoxAttachment> breadOneTypeAttachment, breadTwoTypeAttachment, fillingTypeAttachment;
     std::array<std::unique_ptr<SliderAttachment>, 3> leftAttachments, rightAttachments;
     std::array<std::unique_ptr<SliderAttachment>, 4> fillAttachments;
     std::unique_ptr<SliderAttachment> toastAttachment, biteAttachment, outputAttachment;
 
     std::unique_ptr<juce::FileChooser> fileChooser;
     int presetIndex = 0;
+    /** The text last given to the box; the box's own text has already changed when it tells of a choice. */
+    juce::String shownText;
+    /** The recipe files the box lists, in the order of their item IDs. */
+    std::vector<RecipeLibrary::Entry> libraryEntries;
 
     LevelMeter inputMeter { "in" }, outputMeter { "out" };
 
 private:
+    EditRecorder editRecorder();
+    /** Applies factory recipe `index` as one step and shows its name. */
+    void applyRecipe (int index);
+    /** Makes every drag, wheel turn, key press or double-click on the knob one step. */
+    void recordKnobGestures (juce::Slider& knob, const juce::String& verb);
+    void showHistoryMenu();
+    void showDiceMenu();
+    void describeDice();
+    void chooseRecipeFile (const RecipeLibrary::Entry& entry);
+
     void setUpTypeBoxes();
     void setUpPlateKnobs();
     void setUpFinishingKnobs();
     void setUpButtons();
     void setUpRecipeBox();
+    void addFactoryRecipes();
     void setUpFocusOrder();
     void initialiseKnob (juce::Slider& knob, juce::Label& caption, const juce::String& text);
     /** Sets the knobs' captions and accessible titles for the chosen types. */
@@ -134,6 +180,7 @@ private:
     void paintLogo (juce::Graphics&);
 
     CanvasLayer canvasLayer;
+    std::unique_ptr<juce::ChildProcess> fileManager;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VortelinAudioProcessorEditor)
 };

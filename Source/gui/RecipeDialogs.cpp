@@ -3,11 +3,6 @@
 
 namespace
 {
-    juce::File documentsFolder()
-    {
-        return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
-    }
-
     void showSaveFailed (juce::Component* associatedComponent)
     {
         juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
@@ -39,7 +34,7 @@ namespace
 void VortelinAudioProcessorEditor::openSaveDialog()
 {
     fileChooser = std::make_unique<juce::FileChooser> ("Save Vortelin recipe",
-                                                       documentsFolder().getChildFile (RecipeFiles::defaultFileName),
+                                                       audioProcessor.getRecipeLibrary().getFolder().getChildFile (RecipeFiles::defaultFileName),
                                                        RecipeFiles::pattern);
 
     fileChooser->launchAsync (juce::FileBrowserComponent::saveMode
@@ -50,7 +45,8 @@ void VortelinAudioProcessorEditor::openSaveDialog()
 
 void VortelinAudioProcessorEditor::openLoadDialog()
 {
-    fileChooser = std::make_unique<juce::FileChooser> ("Load Vortelin recipe", documentsFolder(), RecipeFiles::pattern);
+    fileChooser = std::make_unique<juce::FileChooser> ("Load Vortelin recipe", audioProcessor.getRecipeLibrary().getFolder(),
+                                                       RecipeFiles::pattern);
 
     fileChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
                               [this] (const juce::FileChooser& chooser) { loadRecipeFrom (chooser.getResult()); });
@@ -71,7 +67,7 @@ void VortelinAudioProcessorEditor::saveRecipeTo (const juce::File& chosenFile)
         if (! RecipeFiles::write (recipe, file))
             showSaveFailed (editor.getComponent());
         else if (editor != nullptr)
-            editor->presetBox.setText (file.getFileNameWithoutExtension(), juce::dontSendNotification);
+            editor->showRecipe ({ file.getFileNameWithoutExtension(), editor->presetIndex });
     };
 
     // The file dialog asked about overwriting only the name the user typed, not the renamed one.
@@ -86,6 +82,12 @@ void VortelinAudioProcessorEditor::loadRecipeFrom (const juce::File& file)
     if (file == juce::File())
         return;
 
-    if (RecipeFiles::load (audioProcessor.getValueTreeState(), file))
-        presetBox.setText (file.getFileNameWithoutExtension(), juce::dontSendNotification);
+    const auto name = file.getFileNameWithoutExtension();
+
+    // A file that is refused changes nothing, so it makes no step; the recipe box keeps its text.
+    recordEdit ("load " + name, [this, &file, &name]
+    {
+        if (audioProcessor.getRecipeLibrary().load (audioProcessor.getValueTreeState(), file))
+            showRecipe ({ name, presetIndex });
+    });
 }

@@ -44,6 +44,14 @@ namespace
     };
 }
 
+void TitledComboBox::showPopup()
+{
+    if (onPopup != nullptr)
+        onPopup();
+
+    juce::ComboBox::showPopup();
+}
+
 std::unique_ptr<juce::AccessibilityHandler> TitledComboBox::createAccessibilityHandler()
 {
     return std::make_unique<TitledComboBoxHandler> (*this);

@@ -1,6 +1,8 @@
 #include "ParameterEdits.h"
 #include "StateReading.h"
 
+#include <algorithm>
+
 void setParameterNormalised (juce::AudioProcessorValueTreeState& parameters, const juce::String& parameterId, float normalisedValue)
 {
     if (auto* parameter = parameters.getParameter (parameterId))
@@ -108,15 +110,48 @@ namespace
     }
 }
 
+std::optional<RecipeGroup> recipeGroupOf (const juce::String& parameterId)
+{
+    const auto isOneOf = [&parameterId] (const auto& ids)
+    {
+        return std::any_of (std::begin (ids), std::end (ids), [&parameterId] (const char* id) { return parameterId == id; });
+    };
+
+    if (parameterId == ParameterIds::breadType || parameterId == ParameterIds::breadMode
+        || isOneOf (breadOneControlIds) || isOneOf (breadTwoControlIds))
+        return RecipeGroup::breads;
+
+    if (parameterId == ParameterIds::fillingType || isOneOf (fillingControlIds))
+        return RecipeGroup::filling;
+
+    if (parameterId == ParameterIds::toast || parameterId == ParameterIds::bite)
+        return RecipeGroup::toastAndBite;
+
+    return std::nullopt;
+}
+
+bool RecipeRandomiser::keepsEverything() const noexcept
+{
+    return std::all_of (kept.begin(), kept.end(), [] (bool isKept) { return isKept; });
+}
+
+void RecipeRandomiser::write (juce::AudioProcessorValueTreeState& parameters, const char* parameterId, float value) const
+{
+    const auto group = recipeGroupOf (parameterId);
+
+    if (! (group.has_value() && isKept (*group)))
+        setParameterPlain (parameters, parameterId, value);
+}
+
 void RecipeRandomiser::randomise (juce::AudioProcessorValueTreeState& parameters)
 {
-    setParameterPlain (parameters, ParameterIds::breadType, (float) randomIndexBelow (numBreadTypes, engine));
-    setParameterPlain (parameters, ParameterIds::fillingType, (float) randomIndexBelow (numFillingTypes, engine));
-    setParameterPlain (parameters, ParameterIds::breadMode, (float) randomIndexBelow (numBreadModes, engine));
+    write (parameters, ParameterIds::breadType, (float) randomIndexBelow (numBreadTypes, engine));
+    write (parameters, ParameterIds::fillingType, (float) randomIndexBelow (numFillingTypes, engine));
+    write (parameters, ParameterIds::breadMode, (float) randomIndexBelow (numBreadModes, engine));
 
     for (auto* id : knobParameterIds)
     {
         const auto value = randomKnobValue (engine);
-        setParameterPlain (parameters, id, value);
+        write (parameters, id, value);
     }
 }

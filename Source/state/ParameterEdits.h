@@ -4,6 +4,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
+#include <optional>
 #include <random>
 
 /** Every change the product makes to its parameters goes through these functions, each write
@@ -31,7 +33,21 @@ void swapBreads (juce::AudioProcessorValueTreeState& parameters);
     takes its default; out-of-range numbers are left for the parameters to bring into range. */
 void restoreParameterTree (juce::AudioProcessorValueTreeState& parameters, juce::ValueTree tree);
 
-/** Makes up new recipes: any type, mode and filling, knobs kept away from their extremes. */
+/** The parts of a recipe that the dice can be told to keep. */
+enum class RecipeGroup
+{
+    breads,        // bread type, bread mode and the six bread knobs
+    filling,       // filling type and its four knobs
+    toastAndBite
+};
+
+inline constexpr int numRecipeGroups = 3;
+
+/** The group a parameter belongs to; output belongs to none and gives nothing. */
+std::optional<RecipeGroup> recipeGroupOf (const juce::String& parameterId);
+
+/** Makes up new recipes: any type, mode and filling, knobs kept away from their extremes. Groups
+    it is told to keep are left as they are. */
 class RecipeRandomiser
 {
 public:
@@ -40,10 +56,20 @@ public:
     /** Starts the same sequence of recipes again. */
     void seed (std::mt19937::result_type value)   { engine.seed (value); }
 
+    void setKept (RecipeGroup group, bool shouldBeKept) noexcept   { kept[(size_t) group] = shouldBeKept; }
+    bool isKept (RecipeGroup group) const noexcept                  { return kept[(size_t) group]; }
+    /** True when every group is kept, so that a roll would change nothing. */
+    bool keepsEverything() const noexcept;
+
     /** Writes a new recipe: the two types and the mode, then the twelve knobs in creation order.
-        Each draw is written before the next one is made. */
+        Each draw is written before the next one is made. Every draw is made, also for a kept
+        group, whose write alone is left out: the other groups get the values they would get with
+        nothing kept. */
     void randomise (juce::AudioProcessorValueTreeState& parameters);
 
 private:
+    void write (juce::AudioProcessorValueTreeState& parameters, const char* parameterId, float value) const;
+
     std::mt19937 engine;
+    std::array<bool, numRecipeGroups> kept {};
 };

@@ -326,10 +326,15 @@ namespace
     };
 }
 
+bool PlainXml::isStrictUtf8 (const char* bytes, size_t numBytes) noexcept
+{
+    return isStrictUtf8Text (reinterpret_cast<const juce::uint8*> (bytes), numBytes);
+}
+
 bool PlainXml::isPlainXml (const char* text, size_t numBytes) noexcept
 {
     return numBytes <= maxTextBytes
-           && isStrictUtf8Text (reinterpret_cast<const juce::uint8*> (text), numBytes)
+           && isStrictUtf8 (text, numBytes)
            && PlainXmlReader (text, numBytes).readDocument();
 }
 

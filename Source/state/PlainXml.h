@@ -26,6 +26,10 @@ namespace PlainXml
     /** Our elements carry two attributes at most. */
     inline constexpr size_t maxAttributes = 16;
 
+    /** True when every character is in its shortest UTF-8 form, a real character and no control
+        but tab, CR and LF: bytes that may safely become a juce::String. */
+    bool isStrictUtf8 (const char* bytes, size_t numBytes) noexcept;
+
     /** True when the bytes are text of the plain form described above. */
     bool isPlainXml (const char* text, size_t numBytes) noexcept;
 
