@@ -11,7 +11,7 @@ packages=(
     libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libasound2-dev libjack-jackd2-dev
     libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev llvm
-    xvfb xauth
+    xvfb xauth xdotool
     dpkg-dev lilv-utils chromium nodejs
 )
 # The demo page's test drives Chromium from Node; a nodejs package that brings npm along is as good.

@@ -7,23 +7,7 @@
 
 namespace
 {
-    /** The host's window around the plug-in's view, as a DAW shows it. */
-    class HostWindow : public juce::DocumentWindow
-    {
-    public:
-        explicit HostWindow (juce::AudioProcessorEditor& editor)
-            : juce::DocumentWindow ("The Vortelin", juce::Colours::black, 0)
-        {
-            setUsingNativeTitleBar (true);
-            setContentNonOwned (&editor, true);
-            setVisible (true);
-        }
-
-        ~HostWindow() override
-        {
-            clearContentComponent();
-        }
-    };
+    using hostTests::HostWindow;
 
     class HostedEditor : public testing::TestWithParam<hostTests::Format>
     {

@@ -95,4 +95,22 @@ namespace hostTests
 
     /** Lets the message loop deliver what the plug-in and JUCE's hosting posted to it. */
     void runMessageLoopFor (int milliseconds);
+
+    /** The host's window around the plug-in's view, as a DAW shows it. */
+    class HostWindow : public juce::DocumentWindow
+    {
+    public:
+        explicit HostWindow (juce::AudioProcessorEditor& editor)
+            : juce::DocumentWindow ("The Vortelin", juce::Colours::black, 0)
+        {
+            setUsingNativeTitleBar (true);
+            setContentNonOwned (&editor, true);
+            setVisible (true);
+        }
+
+        ~HostWindow() override
+        {
+            clearContentComponent();
+        }
+    };
 }
