@@ -12,16 +12,13 @@ namespace
     using hostTests::HostWindow;
     using Values = std::vector<float>;
 
-    class HostedEditorInput : public testing::TestWithParam<hostTests::Format>
+    class HostedEditorInput : public hostTests::WindowTest
     {
     protected:
         void SetUp() override
         {
-            ASSERT_TRUE (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty())
-                << "the editor tests need an X display: run them under xvfb-run -a";
-
-            instance = hostTests::loadBundle (GetParam());
-            ASSERT_NE (instance, nullptr);
+            hostTests::WindowTest::SetUp();
+            ASSERT_FALSE (HasFatalFailure());
             instance->prepareToPlay (hostTests::defaultSampleRate, hostTests::defaultBlockSize);
 
             editor.reset (instance->createEditorIfNeeded());
@@ -160,7 +157,6 @@ namespace
             return a.getBounds() == b.getBounds();
         }
 
-        std::unique_ptr<juce::AudioPluginInstance> instance;
         std::unique_ptr<juce::AudioProcessorEditor> editor;
         std::unique_ptr<HostWindow> window;
     };

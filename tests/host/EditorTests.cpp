@@ -9,18 +9,9 @@ namespace
 {
     using hostTests::HostWindow;
 
-    class HostedEditor : public testing::TestWithParam<hostTests::Format>
+    class HostedEditor : public hostTests::WindowTest
     {
     protected:
-        void SetUp() override
-        {
-            ASSERT_TRUE (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty())
-                << "the editor tests need an X display: run them under xvfb-run -a";
-
-            instance = hostTests::loadBundle (GetParam());
-            ASSERT_NE (instance, nullptr);
-        }
-
         /** Opens the plug-in's window in a host window, lets it paint, and closes it again. */
         void openAndClose()
         {
@@ -35,8 +26,6 @@ namespace
             editor.reset();
             hostTests::runMessageLoopFor (50);
         }
-
-        std::unique_ptr<juce::AudioPluginInstance> instance;
     };
 
     size_t heapBytesInUse()

@@ -96,6 +96,22 @@ namespace hostTests
     /** Lets the message loop deliver what the plug-in and JUCE's hosting posted to it. */
     void runMessageLoopFor (int milliseconds);
 
+    /** A test of the plug-in's window, for each format: the bundle loaded, on an X display. */
+    class WindowTest : public testing::TestWithParam<Format>
+    {
+    protected:
+        void SetUp() override
+        {
+            ASSERT_TRUE (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty())
+                << "the editor tests need an X display: run them under xvfb-run -a";
+
+            instance = loadBundle (GetParam());
+            ASSERT_NE (instance, nullptr);
+        }
+
+        std::unique_ptr<juce::AudioPluginInstance> instance;
+    };
+
     /** The host's window around the plug-in's view, as a DAW shows it. */
     class HostWindow : public juce::DocumentWindow
     {
