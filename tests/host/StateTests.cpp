@@ -57,7 +57,6 @@ TEST_P (HostedState, ASavedStateRestoresEveryValueIntoAFreshInstance)
         EXPECT_EQ (parameter->getCurrentValueAsText(), savedTexts[i]) << hostTests::parameterNames[i];
         EXPECT_NEAR (parameter->getValue(), savedValues[(size_t) i], 1.0e-6f) << hostTests::parameterNames[i];
     }
-
 }
 
 namespace
