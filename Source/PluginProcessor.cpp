@@ -70,7 +70,6 @@ bool VortelinAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts)
 //==============================================================================
 int VortelinAudioProcessor::getNumPrograms()                 { return numFactoryPresets; }
 int VortelinAudioProcessor::getCurrentProgram()              { return currentPreset; }
-void VortelinAudioProcessor::setCurrentProgram (int index)   { applyPreset (index); }
 void VortelinAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 const juce::String VortelinAudioProcessor::getProgramName (int index)
@@ -79,6 +78,15 @@ const juce::String VortelinAudioProcessor::getProgramName (int index)
         return {};
 
     return factoryPresets[(size_t) index].name;
+}
+
+void VortelinAudioProcessor::setCurrentProgram (int index)
+{
+    // Hosts select the program they remember again around restoring a state, and the current one
+    // applied again would undo the restored tweaks. JUCE's VST3 client skips it itself; its LV2
+    // client passes every preset on.
+    if (index != currentPreset)
+        applyPreset (index);
 }
 
 void VortelinAudioProcessor::applyPreset (int index)
@@ -90,10 +98,13 @@ void VortelinAudioProcessor::applyPreset (int index)
 //==============================================================================
 void VortelinAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    const auto state = parameters.copyState();
+    auto state = parameters.copyState();
 
     if (! state.isValid())
         return;
+
+    // On the copy: the parameters' own tree, and so every recipe file, stays without it.
+    state.setProperty (StateReading::programAttribute, getCurrentProgram(), nullptr);
 
     if (auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
@@ -103,8 +114,22 @@ void VortelinAudioProcessor::setStateInformation (const void* data, int sizeInBy
 {
     const auto tree = StateReading::fromStateBlock (data, sizeInBytes, parameters.state.getType());
 
-    if (tree.isValid())
-        restoreParameterTree (parameters, tree);
+    if (! tree.isValid())
+        return;
+
+    const auto program = StateReading::programOf (tree, numFactoryPresets);
+    restoreParameterTree (parameters, tree);
+
+    if (program.has_value())
+        restoreCurrentProgram (*program);
+}
+
+void VortelinAudioProcessor::restoreCurrentProgram (int index)
+{
+    // The number only: the restored values are the user's own and stay. The host's program
+    // parameter follows, so a host that selects the same program next changes nothing.
+    currentPreset = index;
+    updateHostDisplay (ChangeDetails().withProgramChanged (true));
 }
 
 //==============================================================================

@@ -65,6 +65,10 @@ public:
 private:
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
+    /** Makes a restored state's program the current one without applying its recipe, and tells
+        the host. */
+    void restoreCurrentProgram (int index);
+
     /** One piece of a host block, no longer than prepared for. */
     void processPiece (juce::AudioBuffer<float>& buffer);
     static void raisePeaks (const juce::AudioBuffer<float>& buffer, std::atomic<float>& left, std::atomic<float>& right);

@@ -1,4 +1,6 @@
-# Mends what JUCE 7's LV2 client writes into the bundle's dsp.ttl, where LV2 hosts read it:
+# Mends what JUCE 7's LV2 client writes into the bundle's description, where LV2 hosts read it.
+#
+# In dsp.ttl:
 #
 # - the version: JUCE writes the last two numbers of "1.0.0" as lv2:minorVersion and microVersion,
 #   0.0, which LV2 reserves for experimental plug-ins that hosts should hide. LV2 keeps the major
@@ -7,7 +9,16 @@
 # - the maker's address: foaf:mbox takes a mailto: URI, not a bare address, which hosts would read
 #   as a file inside the bundle;
 # - the choice parameters' labels: a host sends and shows a parameter's plain value, the index of
-#   the choice, but JUCE gives each label the normalised value, from 0 to 1.
+#   the choice, but JUCE gives each label the normalised value, from 0 to 1;
+# - the maker and the release: doap:maintainer and doap:release describe a doap:Project, and the
+#   plug-in's class must stay lv2:Plugin, which hosts show as its category. They move to the
+#   plug-in's project (lv2:project), where lilv, and so every host built on it, finds the maker.
+#
+# In manifest.ttl: each preset's state holds the number of its recipe under a key of JUCE's own,
+# which nothing declares; it is declared and labelled here.
+#
+# In ui.ttl: ui:noUserResize is a feature, and one that this resizable window does not have, not
+# extension data; opts:interface is extension data, which the UI lists as such, not a feature.
 #
 # Run as: cmake -DBUNDLE=<folder> -DVERSION=<major.minor.patch> -DEMAIL=<address> -P MendLv2Description.cmake
 
@@ -51,4 +62,43 @@ while(TRUE)
     endif()
 endwhile()
 
-file(WRITE "${ttlFile}" "${mended}${ttl}")
+set(ttl "${mended}${ttl}")
+
+string(REGEX MATCH "\tdoap:maintainer \\[[^]]*\\] ;\n\tdoap:release \\[[^]]*\\] ;\n" makerAndRelease "${ttl}")
+
+if(makerAndRelease)
+    string(REGEX MATCH "doap:name \"[^\"]*\"" name "${ttl}")
+    string(REPLACE "${makerAndRelease}" "\tlv2:project plug:project ;\n" ttl "${ttl}")
+    string(REGEX REPLACE " ;\n$" " .\n" makerAndRelease "${makerAndRelease}")
+    string(APPEND ttl "\nplug:project\n\ta doap:Project ;\n\t${name} ;\n${makerAndRelease}")
+endif()
+
+file(WRITE "${ttlFile}" "${ttl}")
+
+set(manifestFile "${BUNDLE}/manifest.ttl")
+file(READ "${manifestFile}" manifest)
+
+string(REGEX MATCH "<[^>]+:Program>" programKey "${manifest}")
+string(FIND "${manifest}" "rdf:Property" declared)
+
+if(programKey AND declared EQUAL -1)
+    file(APPEND "${manifestFile}" "
+@prefix atom: <http://lv2plug.in/ns/ext/atom#> .
+@prefix rdf:  <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .
+
+${programKey}
+\ta rdf:Property ;
+\trdfs:label \"recipe\" ;
+\trdfs:comment \"The number of the factory recipe that a preset applies, counted from 0.\" ;
+\trdfs:range atom:Int .
+")
+endif()
+
+set(uiFile "${BUNDLE}/ui.ttl")
+
+if(EXISTS "${uiFile}")
+    file(READ "${uiFile}" ui)
+    string(REGEX REPLACE "(lv2:extensionData[^;]*)ui:noUserResize ,[\t\n ]*" "\\1" ui "${ui}")
+    string(REGEX REPLACE "(lv2:optionalFeature[^;]*)opts:interface ,[\t\n ]*" "\\1" ui "${ui}")
+    file(WRITE "${uiFile}" "${ui}")
+endif()

@@ -12,7 +12,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev llvm
     xvfb xauth xdotool
-    dpkg-dev lilv-utils chromium nodejs
+    dpkg-dev lilv-utils lv2-dev sordi chromium nodejs
 )
 # The demo page's test drives Chromium from Node; a nodejs package that brings npm along is as good.
 if ! command -v npm > /dev/null; then

@@ -84,6 +84,7 @@ void restoreParameterTree (juce::AudioProcessorValueTreeState& parameters, juce:
             child.setProperty ("value", parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
     }
 
+    tree.removeProperty (StateReading::programAttribute, nullptr);
     parameters.replaceState (tree);
 }
 

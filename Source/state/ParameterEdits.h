@@ -30,7 +30,8 @@ void copyBreadControls (juce::AudioProcessorValueTreeState& parameters, const Br
 void swapBreads (juce::AudioProcessorValueTreeState& parameters);
 
 /** Makes the tree the parameter tree. A parameter whose value is not a finite decimal number
-    takes its default; out-of-range numbers are left for the parameters to bring into range. */
+    takes its default; out-of-range numbers are left for the parameters to bring into range. The
+    host state's program attribute is dropped: it belongs to the host state alone. */
 void restoreParameterTree (juce::AudioProcessorValueTreeState& parameters, juce::ValueTree tree);
 
 /** The parts of a recipe that the dice can be told to keep. */

@@ -14,6 +14,9 @@ namespace
         return tree.hasType (stateType) ? tree : juce::ValueTree();
     }
 
+    // Any number of up to nine digits fits an int.
+    constexpr int maxProgramDigits = 9;
+
     size_t skipDigits (const juce::String& text, size_t index)
     {
         while (juce::CharacterFunctions::isDigit (text[(int) index]))
@@ -104,4 +107,24 @@ bool StateReading::isFiniteDecimal (const juce::String& text)
     }
 
     return index == length && std::isfinite (text.getDoubleValue());
+}
+
+std::optional<int> StateReading::programOf (const juce::ValueTree& state, int numPrograms)
+{
+    const auto* property = state.getPropertyPointer (programAttribute);
+
+    if (property == nullptr)
+        return {};
+
+    const auto text = property->toString();
+
+    if (text.isEmpty() || text.length() > maxProgramDigits || ! text.containsOnly ("0123456789"))
+        return {};
+
+    const auto program = text.getIntValue();
+
+    if (program >= numPrograms)
+        return {};
+
+    return program;
 }

@@ -2,6 +2,8 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <optional>
+
 /** Turns outside bytes (a host's state block, a recipe file) into a parameter tree. Every
     function gives an invalid tree when it refuses its input; nothing is half read. */
 namespace StateReading
@@ -18,4 +20,13 @@ namespace StateReading
 
     /** True when the whole text is a finite decimal number, such as "0.5", "-6" or "1e-3". */
     bool isFiniteDecimal (const juce::String& text);
+
+    /** The attribute on a host state's root that holds the current program. Only host states carry
+        it: the parameters' own tree and recipe files never do. */
+    inline const juce::Identifier programAttribute { "program" };
+
+    /** The program a host state names: its programAttribute when that is a plain decimal integer
+        below numPrograms. Nothing for a state without one (every state saved before it was
+        stored) or with any other value. */
+    std::optional<int> programOf (const juce::ValueTree& state, int numPrograms);
 }

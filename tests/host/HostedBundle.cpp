@@ -14,8 +14,8 @@ namespace hostTests
 
     const FormatTraits& traitsOf (Format format)
     {
-        static const FormatTraits vst3 { "1.0.0", "Fx", 4.0, true, true, true };
-        static const FormatTraits lv2 { {}, "Plugin", 0.0, false, false, false };
+        static const FormatTraits vst3 { "1.0.0", "Fx", 4.0, true, true, true, true };
+        static const FormatTraits lv2 { {}, "Plugin", 0.0, false, false, false, false };
         return format == Format::lv2 ? lv2 : vst3;
     }
 

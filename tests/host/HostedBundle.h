@@ -32,6 +32,8 @@ namespace hostTests
         bool keepsOrder;
         /** JUCE's LV2 hosting writes a continuous value and its unit without asking the plug-in. */
         bool showsPluginTexts;
+        /** LV2 gives a plug-in no way to tell the host that its current preset changed. */
+        bool reportsProgramChanges;
     };
 
     const FormatTraits& traitsOf (Format format);

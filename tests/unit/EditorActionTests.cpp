@@ -282,7 +282,7 @@ TEST_F (EditorActionTest, ANewEditorStartsFromTheLastRecipeAppliedByAnyRoute)
     EXPECT_EQ (editor->presetIndex, 9);
     EXPECT_EQ (editor->presetBox.getText(), "wrong lunch");
 
-    // A restored state does not carry the recipe: a new instance still starts at recipe 0.
+    // A restored state carries the recipe: the editor of a new instance shows it.
     juce::MemoryBlock state;
     processor.getStateInformation (state);
     editor.reset();
@@ -290,8 +290,8 @@ TEST_F (EditorActionTest, ANewEditorStartsFromTheLastRecipeAppliedByAnyRoute)
     Processor restored;
     restored.setStateInformation (state.getData(), (int) state.getSize());
     Editor restoredEditor (restored);
-    EXPECT_EQ (restoredEditor.presetIndex, 0);
-    EXPECT_EQ (restoredEditor.presetBox.getText(), "soft centre");
+    EXPECT_EQ (restoredEditor.presetIndex, 9);
+    EXPECT_EQ (restoredEditor.presetBox.getText(), "wrong lunch");
 }
 
 //==============================================================================

@@ -90,7 +90,7 @@ TEST (Recipes, EveryWriteIsItsOwnGestureInTheRecipeOrder)
     EXPECT_EQ (recorder.events(), ParameterRecorder::gesturesOn (presetWriteOrder)) << "the same recipe twice is sent again";
 }
 
-TEST (Recipes, IndicesOutsideTheBookChangeNothing)
+TEST (Recipes, IndicesOutsideTheBookAndTheCurrentProgramSelectedAgainChangeNothing)
 {
     VortelinAudioProcessor processor;
     processor.applyPreset (4);
@@ -103,6 +103,9 @@ TEST (Recipes, IndicesOutsideTheBookChangeNothing)
         processor.applyPreset (index);
         processor.setCurrentProgram (index);
     }
+
+    // Hosts select the program they remember again around restoring a state: the tweaks stay.
+    processor.setCurrentProgram (4);
 
     EXPECT_TRUE (recorder.events().empty());
     EXPECT_EQ (allPlainValues (processor), before);

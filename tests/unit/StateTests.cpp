@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 #include "PluginProcessor.h"
+#include "state/RecipeFiles.h"
 #include "ProcessorTestHelpers.h"
 #include "HostileTexts.h"
 #include "Watchdog.h"
@@ -73,7 +75,7 @@ TEST (State, BlockLayoutIsMagicLengthSingleLineXmlAndZero)
     EXPECT_EQ (bytes[block.getSize() - 1], 0);
 
     const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes + 8), (int) block.getSize() - 9);
-    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <VORTELIN_STATE>")) << text;
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <VORTELIN_STATE program=\"0\">")) << text;
     EXPECT_FALSE (text.containsAnyOf ("\r\n"));
 
     const auto xml = juce::parseXML (text);
@@ -99,7 +101,146 @@ TEST (State, RoundTripRestoresEveryValueIntoAFreshInstance)
 
     EXPECT_EQ (allPlainValues (restored), allPlainValues (source));
     EXPECT_FLOAT_EQ (plainValue (restored, "output"), -6.0f);
-    EXPECT_EQ (restored.getCurrentProgram(), 0) << "the current recipe is not part of the state";
+    EXPECT_EQ (restored.getCurrentProgram(), 6) << "the current recipe travels with the state";
+}
+
+TEST (State, OnlyTheSavedCopyCarriesTheCurrentProgram)
+{
+    VortelinAudioProcessor processor;
+    moveAwayFromDefaults (processor);
+    processor.applyPreset (11);
+    const auto treeBefore = processor.getValueTreeState().copyState();
+
+    const auto block = savedState (processor);
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getStringAttribute ("program"), "11");
+
+    const auto treeAfter = processor.getValueTreeState().copyState();
+    EXPECT_FALSE (treeAfter.hasProperty ("program"));
+    EXPECT_TRUE (treeAfter.isEquivalentTo (treeBefore)) << "saving leaves the parameters' own tree alone";
+}
+
+TEST (State, TweaksSurviveTheHostSelectingTheSameProgramBeforeOrAfterTheState)
+{
+    // A user's session: a recipe chosen, then two knobs turned away from it.
+    constexpr int quietDeli = 10;
+    VortelinAudioProcessor session;
+    session.applyPreset (quietDeli);
+    setParameterPlain (session.getValueTreeState(), "bite", 0.9f);
+    setParameterPlain (session.getValueTreeState(), "fill1", 0.2f);
+    const auto tweaked = allPlainValues (session);
+    const auto state = savedState (session);
+
+    // The same session as saved before the program was stored.
+    auto oldXml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
+    ASSERT_NE (oldXml, nullptr);
+    oldXml->removeAttribute ("program");
+    juce::MemoryBlock oldState;
+    juce::AudioProcessor::copyXmlToBinary (*oldXml, oldState);
+
+    const auto restore = [] (juce::MemoryBlock block)
+    {
+        return [block] (VortelinAudioProcessor& p) { p.setStateInformation (block.getData(), (int) block.getSize()); };
+    };
+    const auto selectSameProgram = [] (VortelinAudioProcessor& p) { p.setCurrentProgram (quietDeli); };
+    const auto nothing = [] (VortelinAudioProcessor&) {};
+
+    using Step = std::function<void (VortelinAudioProcessor&)>;
+    const struct { const char* order; Step first, second; int program; } cases[] {
+        { "state, then the same program",           restore (state),    selectSameProgram, quietDeli },
+        { "the same program, then the state",       selectSameProgram,  restore (state),   quietDeli },
+        { "an old state alone",                     restore (oldState), nothing,           0 },
+        { "the same program, then an old state",    selectSameProgram,  restore (oldState), quietDeli },
+    };
+
+    for (const auto& c : cases)
+    {
+        VortelinAudioProcessor reopened;
+        c.first (reopened);
+        c.second (reopened);
+
+        EXPECT_EQ (allPlainValues (reopened), tweaked) << c.order;
+        EXPECT_EQ (reopened.getCurrentProgram(), c.program) << c.order;
+    }
+}
+
+TEST (State, ARestoredProgramIsAnnouncedToTheHost)
+{
+    struct ProgramChanges : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+        void audioProcessorChanged (juce::AudioProcessor* p, const ChangeDetails& details) override
+        {
+            if (details.programChanged)
+                announced.push_back (p->getCurrentProgram());
+        }
+
+        std::vector<int> announced;
+    };
+
+    VortelinAudioProcessor processor;
+    ProgramChanges changes;
+    processor.addListener (&changes);
+
+    const auto withProgram = makeBlock (stateXml ("VORTELIN_STATE", param ("left1", "0.3"), " program=\"5\""));
+    const auto withoutProgram = makeBlock (stateXml ("VORTELIN_STATE", param ("left1", "0.3")));
+    processor.setStateInformation (withProgram.getData(), (int) withProgram.getSize());
+    processor.setStateInformation (withoutProgram.getData(), (int) withoutProgram.getSize());
+
+    EXPECT_EQ (changes.announced, std::vector<int> { 5 });
+    processor.removeListener (&changes);
+}
+
+TEST (State, AProgramThatIsNotAPlainNumberOfARecipeIsIgnored)
+{
+    constexpr int before = 4;
+    const struct { const char* value; int program; } cases[] {
+        { "0", 0 }, { "15", 15 }, { "007", 7 },
+        { "16", before }, { "-1", before }, { "+3", before }, { " 3", before }, { "3 ", before },
+        { "3.0", before }, { "0x3", before }, { "1e1", before }, { "", before }, { "three", before },
+        { "&#x0663;", before },                // ARABIC-INDIC DIGIT THREE
+        { "4294967299", before },              // 2^32 + 3, which a 32-bit reading would wrap to 3
+        { "99999999999999999999", before },
+    };
+
+    for (const auto& c : cases)
+    {
+        VortelinAudioProcessor processor;
+        processor.applyPreset (before);
+
+        const auto block = makeBlock (stateXml ("VORTELIN_STATE", param ("left1", "0.3"),
+                                                juce::String (" program=\"") + c.value + "\""));
+        processor.setStateInformation (block.getData(), (int) block.getSize());
+
+        EXPECT_FLOAT_EQ (plainValue (processor, "left1"), 0.3f) << "program=\"" << c.value << "\"";
+        EXPECT_EQ (processor.getCurrentProgram(), c.program) << "program=\"" << c.value << "\"";
+        EXPECT_FALSE (processor.getValueTreeState().state.hasProperty ("program")) << c.value;
+    }
+}
+
+TEST (State, TheProgramStaysOutOfRecipeFiles)
+{
+    VortelinAudioProcessor processor;
+    const auto restored = makeBlock (stateXml ("VORTELIN_STATE", param ("left1", "0.3"), " program=\"9\""));
+    processor.setStateInformation (restored.getData(), (int) restored.getSize());
+
+    const juce::TemporaryFile file ("." + RecipeFiles::extension);
+    const auto recipe = RecipeFiles::recipeFor (processor.getValueTreeState(), file.getFile());
+    EXPECT_FALSE (recipe.hasProperty ("program"));
+
+    // A recipe file that carries one anyway (written by hand) loads without it.
+    ASSERT_TRUE (file.getFile().replaceWithText (stateXml ("VORTELIN_STATE", param ("left1", "0.7"), " program=\"3\"")));
+    ASSERT_TRUE (RecipeFiles::load (processor.getValueTreeState(), file.getFile()));
+
+    EXPECT_FLOAT_EQ (plainValue (processor, "left1"), 0.7f);
+    EXPECT_EQ (processor.getCurrentProgram(), 9);
+    EXPECT_FALSE (processor.getValueTreeState().state.hasProperty ("program"));
+
+    const auto saved = savedState (processor);
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getStringAttribute ("program"), "9");
 }
 
 TEST (State, MalformedOrForeignBlocksAreIgnored)
