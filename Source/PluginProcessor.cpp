@@ -85,8 +85,15 @@ void VortelinAudioProcessor::setCurrentProgram (int index)
     // Hosts select the program they remember again around restoring a state, and the current one
     // applied again would undo the restored tweaks. JUCE's VST3 client skips it itself; its LV2
     // client passes every preset on.
-    if (index != currentPreset)
-        applyPreset (index);
+    if (index == currentPreset)
+        return;
+
+    // Written on a host's own thread, the recipe's values reach a VST3 host only with the next
+    // block, by then perhaps after a state the host restored (see setStateInformation).
+    if (! juce::MessageManager::existsAndIsCurrentThread())
+        programWrittenOffMessageThread = true;
+
+    applyPreset (index);
 }
 
 void VortelinAudioProcessor::applyPreset (int index)
@@ -122,6 +129,12 @@ void VortelinAudioProcessor::setStateInformation (const void* data, int sizeInBy
 
     if (program.has_value())
         restoreCurrentProgram (*program);
+
+    // JUCE's VST3 client passes on no change made during a restore, but still holds the values of
+    // a program chosen just before it on the host's thread, and would hand those to the host with
+    // the next block: the next block hands it the restored ones instead.
+    if (programWrittenOffMessageThread.exchange (false))
+        restoredValuesToAnnounce = true;
 }
 
 void VortelinAudioProcessor::restoreCurrentProgram (int index)
@@ -154,8 +167,13 @@ void VortelinAudioProcessor::prepareToPlay (double sampleRate, int maximumExpect
     // and the first recipe is applied before then; without this the host's controls would show the
     // parameters' defaults while the first recipe plays. (A VST3 host asks for the values itself.)
     if (wrapperType == wrapperType_LV2)
-        for (auto* parameter : getParameters())
-            parameter->sendValueChangedMessageToListeners (parameter->getValue());
+        announceParameterValues();
+}
+
+void VortelinAudioProcessor::announceParameterValues()
+{
+    for (auto* parameter : getParameters())
+        parameter->sendValueChangedMessageToListeners (parameter->getValue());
 }
 
 void VortelinAudioProcessor::resetDsp()
@@ -168,6 +186,11 @@ void VortelinAudioProcessor::resetDsp()
 void VortelinAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     juce::ScopedNoDenormals noDenormals;
+
+    // Once after such a restore, as host automation reaches JUCE's clients: through the same
+    // listeners, on this thread.
+    if (restoredValuesToAnnounce.exchange (false))
+        announceParameterValues();
 
     const auto numSamples = buffer.getNumSamples();
 

@@ -65,6 +65,9 @@ public:
 private:
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
+    /** Tells the listeners, the format's client among them, every parameter's value. */
+    void announceParameterValues();
+
     /** Makes a restored state's program the current one without applying its recipe, and tells
         the host. */
     void restoreCurrentProgram (int index);
@@ -77,6 +80,7 @@ private:
 
     juce::AudioProcessorValueTreeState parameters;
     std::atomic<int> currentPreset { 0 };
+    std::atomic<bool> programWrittenOffMessageThread { false }, restoredValuesToAnnounce { false };
     MeterPeaks meterPeaks;
     RecipeRandomiser randomiser;
     EditHistory editHistory { parameters };

@@ -3,6 +3,9 @@
 
 #include "HostedBundle.h"
 
+#include <atomic>
+#include <thread>
+
 #include <PluginControls.h>
 
 #include <functional>
@@ -179,6 +182,44 @@ TEST_P (HostedState, TweaksSurviveTheHostSelectingTheSameProgramBeforeOrAfterThe
 
         expectSameValues (storedValues (*reopened), session.values, c.order);
     }
+}
+
+TEST_P (HostedState, TweaksSurviveAHostThatSelectsTheProgramOnItsOwnThreadBeforeTheState)
+{
+    // As a DAW reopens a project from a thread of its own: the program it remembers first, then
+    // the state. What the host then shows is what it plays and saves next.
+    const TweakedSession session (GetParam());
+    ASSERT_NE (session.instance, nullptr);
+
+    auto reopened = hostTests::loadBundle (GetParam());
+    ASSERT_NE (reopened, nullptr);
+
+    std::atomic<bool> done { false };
+    std::thread hostThread ([&]
+    {
+        reopened->setCurrentProgram (vortelin::findProgram (*reopened, TweakedSession::recipe));
+        reopened->setStateInformation (session.state.getData(), (int) session.state.getSize());
+        done = true;
+    });
+
+    // The message thread goes on meanwhile, as in a host.
+    while (! done)
+        hostTests::runMessageLoopFor (5);
+
+    hostThread.join();
+
+    hostTests::runMessageLoopFor (100);
+    hostTests::runOneBlock (*reopened);
+    hostTests::runMessageLoopFor (100);
+
+    std::vector<float> shown;
+
+    for (const auto& name : hostTests::parameterNames)
+        if (auto* parameter = hostTests::findParameterNamed (*reopened, name))
+            shown.push_back (parameter->getValue());
+
+    expectSameValues (shown, session.values, "what the host shows");
+    expectSameValues (storedValues (*reopened), session.values, "what the host saves");
 }
 
 TEST_P (HostedState, TheRestoredProgramIsTheHostsWhereTheFormatLetsThePluginSayIt)
