@@ -7,6 +7,11 @@
  #include <emmintrin.h>
 #endif
 
+#if JUCE_INTEL && (defined (__GNUC__) || defined (__clang__))
+ #define VORTELIN_WIDE_LANES 1
+ #include <immintrin.h>
+#endif
+
 // This file is compiled with -ffp-contract=off: a multiplication and an addition fused into one
 // rounding would part from JUCE's samples.
 
@@ -112,6 +117,103 @@ namespace
             destination[i] = value.getNextValue();
     }
 
+#if VORTELIN_WIDE_LANES
+    bool cpuHasAvx() noexcept   { return __builtin_cpu_supports ("avx"); }
+
+    /** The four rows of each 128-bit half turned into columns, as _MM_TRANSPOSE4_PS does. */
+    __attribute__ ((target ("avx"))) inline void transposeHalves (__m256& a, __m256& b, __m256& c, __m256& d) noexcept
+    {
+        const auto t0 = _mm256_unpacklo_ps (a, b), t1 = _mm256_unpacklo_ps (c, d);
+        const auto t2 = _mm256_unpackhi_ps (a, b), t3 = _mm256_unpackhi_ps (c, d);
+        a = _mm256_shuffle_ps (t0, t1, _MM_SHUFFLE (1, 0, 1, 0));
+        b = _mm256_shuffle_ps (t0, t1, _MM_SHUFFLE (3, 2, 3, 2));
+        c = _mm256_shuffle_ps (t2, t3, _MM_SHUFFLE (1, 0, 1, 0));
+        d = _mm256_shuffle_ps (t2, t3, _MM_SHUFFLE (3, 2, 3, 2));
+    }
+
+    __attribute__ ((target ("avx"))) inline __m256 undenormalisedWide (__m256 x) noexcept
+    {
+        const auto offset = _mm256_set1_ps (0.1f);
+        return _mm256_sub_ps (_mm256_add_ps (x, offset), offset);
+    }
+
+    /** VectorReverb::runCombQuads with both groups of four combs of a channel in one AVX
+        register, comb j beside comb j + 4: the same operations on every lane in the same order,
+        so the same bits, in half the instructions. */
+    template <size_t numChannels, typename Filters, typename Heads, typename Stretch>
+    __attribute__ ((target ("avx"))) int runCombQuadsWide (Filters* channels, const std::array<Heads, numChannels>& heads, const Stretch& stretch,
+                                                           const std::array<float*, numChannels>& sums, int start, int runLength) noexcept
+    {
+        __m256 last[numChannels];
+
+        for (size_t channel = 0; channel < numChannels; ++channel)
+            last[channel] = _mm256_loadu_ps (channels[channel].combLast.data());
+
+        auto step = 0;
+
+        for (; step + 4 <= runLength; step += 4)
+        {
+            __m256 lanes[numChannels][4];
+
+            for (size_t channel = 0; channel < numChannels; ++channel)
+            {
+                const auto& head = heads[channel];
+                __m128 halves[2][4];
+
+                for (size_t j = 0; j < 4; ++j)
+                {
+                    halves[0][j] = _mm_loadu_ps (head[j] + step);
+                    halves[1][j] = _mm_loadu_ps (head[j + 4] + step);
+                    lanes[channel][j] = _mm256_insertf128_ps (_mm256_castps128_ps256 (halves[0][j]), halves[1][j], 1);
+                }
+
+                auto sum = _mm_setzero_ps();
+
+                for (const auto& half : halves)
+                    for (const auto comb : half)
+                        sum = _mm_add_ps (sum, comb);
+
+                _mm_storeu_ps (sums[channel] + start + step, sum);
+                transposeHalves (lanes[channel][0], lanes[channel][1], lanes[channel][2], lanes[channel][3]);
+            }
+
+            for (int t = 0; t < 4; ++t)
+            {
+                const auto i = start + step + t;
+                const auto input = _mm256_set1_ps (stretch.input[i]), damp = _mm256_set1_ps (stretch.damping[i]);
+                const auto undamped = _mm256_set1_ps (stretch.undamped[i]), feedbackLevel = _mm256_set1_ps (stretch.feedback[i]);
+
+                for (size_t channel = 0; channel < numChannels; ++channel)
+                {
+                    auto& state = last[channel];
+                    auto& lane = lanes[channel][t];
+                    state = undenormalisedWide (_mm256_add_ps (_mm256_mul_ps (lane, undamped), _mm256_mul_ps (state, damp)));
+                    lane = undenormalisedWide (_mm256_add_ps (input, _mm256_mul_ps (state, feedbackLevel)));
+                }
+            }
+
+            for (size_t channel = 0; channel < numChannels; ++channel)
+            {
+                const auto& head = heads[channel];
+                transposeHalves (lanes[channel][0], lanes[channel][1], lanes[channel][2], lanes[channel][3]);
+
+                for (size_t j = 0; j < 4; ++j)
+                {
+                    _mm_storeu_ps (head[j] + step, _mm256_castps256_ps128 (lanes[channel][j]));
+                    _mm_storeu_ps (head[j + 4] + step, _mm256_extractf128_ps (lanes[channel][j], 1));
+                }
+            }
+        }
+
+        for (size_t channel = 0; channel < numChannels; ++channel)
+            _mm256_storeu_ps (channels[channel].combLast.data(), last[channel]);
+
+        return step;
+    }
+#else
+    bool cpuHasAvx() noexcept   { return false; }
+#endif
+
     constexpr short combTunings[] { 1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617 }; // at 44.1 kHz
     constexpr short allPassTunings[] { 556, 441, 341, 225 };
     constexpr int stereoSpread = 23;
@@ -132,6 +234,7 @@ struct VectorReverb::Stretch
 };
 
 VectorReverb::VectorReverb()
+    : wideLanes (cpuHasAvx())
 {
     setParameters ({});
     setSampleRate (44100.0);
@@ -214,6 +317,11 @@ void VectorReverb::updateDamping() noexcept
         damping.setTargetValue (parameters.damping * dampScaleFactor);
         feedback.setTargetValue (parameters.roomSize * roomScaleFactor + roomOffset);
     }
+}
+
+void VectorReverb::allowWideLanes (bool allowed) noexcept
+{
+    wideLanes = allowed && cpuHasAvx();
 }
 
 void VectorReverb::reset() noexcept
@@ -309,112 +417,129 @@ void VectorReverb::runCombs (const Stretch& stretch, std::array<float*, numChann
 {
     for (int done = 0; done < numSamples;)
     {
-        // Up to the first comb's wrap, every read is of a sample written before this run.
+        // Up to the first comb's wrap, every read is of a sample written before this run, and
+        // each comb reads and writes its samples in a row from where it stands.
         auto runLength = numSamples - done;
+        std::array<CombHeads, numChannels> heads;
 
         for (size_t channel = 0; channel < numChannels; ++channel)
-            for (const auto& line : channelFilters[channel].combs)
+            for (size_t j = 0; j < numCombs; ++j)
+            {
+                const auto& line = channelFilters[channel].combs[j];
                 runLength = juce::jmin (runLength, line.size - line.position);
+                heads[channel][j] = line.samples + line.position;
+            }
 
-        const auto end = done + runLength;
-        auto i = done;
+       #if VORTELIN_WIDE_LANES
+        auto step = wideLanes ? runCombQuadsWide<numChannels> (channelFilters.data(), heads, stretch, sums, done, runLength)
+                              : runCombQuads<numChannels> (heads, stretch, sums, done, runLength);
+       #else
+        auto step = runCombQuads<numChannels> (heads, stretch, sums, done, runLength);
+       #endif
 
-        for (; i + 4 <= end; i += 4)
-            runCombQuad<numChannels> (stretch, sums, i);
-
-        for (; i < end; ++i)
-            runCombSample<numChannels> (stretch, sums, i);
+        for (; step < runLength; ++step)
+            runCombSample<numChannels> (heads, stretch, sums, done, step);
 
         for (size_t channel = 0; channel < numChannels; ++channel)
             for (auto& line : channelFilters[channel].combs)
+            {
+                line.position += runLength;
+
                 if (line.position == line.size)
                     line.position = 0;
+            }
 
-        done = end;
+        done += runLength;
     }
 }
 
 template <size_t numChannels>
-void VectorReverb::runCombQuad (const Stretch& stretch, std::array<float*, numChannels> sums, int offset) noexcept
+int VectorReverb::runCombQuads (const std::array<CombHeads, numChannels>& heads, const Stretch& stretch,
+                                std::array<float*, numChannels> sums, int start, int runLength) noexcept
 {
-    // Four samples of each comb: added across time in comb order, then turned so that each
-    // vector holds one sample of four combs for the damping filters' recurrence.
-    Quad lanes[numChannels][numCombs];
+    // Four samples of each comb at a time: added across time in comb order, then turned so that
+    // each vector holds one sample of four combs for the damping filters' recurrence.
     Quad last[numChannels][2];
 
     for (size_t channel = 0; channel < numChannels; ++channel)
-    {
-        auto& filters = channelFilters[channel];
-        auto sum = Quad (0.0f);
-
-        for (size_t j = 0; j < numCombs; ++j)
-        {
-            const auto& line = filters.combs[j];
-            lanes[channel][j] = Quad::load (line.samples + line.position);
-            sum = sum + lanes[channel][j];
-        }
-
-        sum.store (sums[channel] + offset);
-
         for (int group = 0; group < 2; ++group)
-        {
-            auto* g = lanes[channel] + 4 * group;
-            Quad::transpose (g[0], g[1], g[2], g[3]);
-            last[channel][group] = Quad::load (filters.combLast.data() + 4 * group);
-        }
-    }
+            last[channel][group] = Quad::load (channelFilters[channel].combLast.data() + 4 * group);
 
-    for (int t = 0; t < 4; ++t)
+    auto step = 0;
+
+    for (; step + 4 <= runLength; step += 4)
     {
-        const auto i = offset + t;
-        const Quad input (stretch.input[i]), damp (stretch.damping[i]), undamped (stretch.undamped[i]), feedbackLevel (stretch.feedback[i]);
+        Quad lanes[numChannels][numCombs];
 
         for (size_t channel = 0; channel < numChannels; ++channel)
+        {
+            auto sum = Quad (0.0f);
+
+            for (size_t j = 0; j < numCombs; ++j)
+            {
+                lanes[channel][j] = Quad::load (heads[channel][j] + step);
+                sum = sum + lanes[channel][j];
+            }
+
+            sum.store (sums[channel] + start + step);
+
             for (int group = 0; group < 2; ++group)
             {
-                auto& state = last[channel][group];
-                auto& lane = lanes[channel][4 * group + t];
-                state = undenormalised (lane * undamped + state * damp);
-                lane = undenormalised (input + state * feedbackLevel);
+                auto* g = lanes[channel] + 4 * group;
+                Quad::transpose (g[0], g[1], g[2], g[3]);
             }
+        }
+
+        for (int t = 0; t < 4; ++t)
+        {
+            const auto i = start + step + t;
+            const Quad input (stretch.input[i]), damp (stretch.damping[i]), undamped (stretch.undamped[i]), feedbackLevel (stretch.feedback[i]);
+
+            for (size_t channel = 0; channel < numChannels; ++channel)
+                for (int group = 0; group < 2; ++group)
+                {
+                    auto& state = last[channel][group];
+                    auto& lane = lanes[channel][4 * group + t];
+                    state = undenormalised (lane * undamped + state * damp);
+                    lane = undenormalised (input + state * feedbackLevel);
+                }
+        }
+
+        for (size_t channel = 0; channel < numChannels; ++channel)
+        {
+            for (int group = 0; group < 2; ++group)
+            {
+                auto* g = lanes[channel] + 4 * group;
+                Quad::transpose (g[0], g[1], g[2], g[3]);
+            }
+
+            for (size_t j = 0; j < numCombs; ++j)
+                lanes[channel][j].store (heads[channel][j] + step);
+        }
     }
 
     for (size_t channel = 0; channel < numChannels; ++channel)
-    {
-        auto& filters = channelFilters[channel];
-
         for (int group = 0; group < 2; ++group)
-        {
-            auto* g = lanes[channel] + 4 * group;
-            Quad::transpose (g[0], g[1], g[2], g[3]);
-            last[channel][group].store (filters.combLast.data() + 4 * group);
-        }
+            last[channel][group].store (channelFilters[channel].combLast.data() + 4 * group);
 
-        for (size_t j = 0; j < numCombs; ++j)
-        {
-            auto& line = filters.combs[j];
-            lanes[channel][j].store (line.samples + line.position);
-            line.position += 4;
-        }
-    }
+    return step;
 }
 
 template <size_t numChannels>
-void VectorReverb::runCombSample (const Stretch& stretch, std::array<float*, numChannels> sums, int i) noexcept
+void VectorReverb::runCombSample (const std::array<CombHeads, numChannels>& heads, const Stretch& stretch,
+                                  std::array<float*, numChannels> sums, int start, int step) noexcept
 {
+    const auto i = start + step;
     const Quad input (stretch.input[i]), damp (stretch.damping[i]), undamped (stretch.undamped[i]), feedbackLevel (stretch.feedback[i]);
 
     for (size_t channel = 0; channel < numChannels; ++channel)
     {
-        auto& filters = channelFilters[channel];
-        auto& combs = filters.combs;
         float sum = 0.0f;
 
         for (int group = 0; group < 2; ++group)
         {
-            auto* line = combs.data() + 4 * group;
-            const Quad output (line[0].samples[line[0].position], line[1].samples[line[1].position],
-                               line[2].samples[line[2].position], line[3].samples[line[3].position]);
+            auto* const* head = heads[channel].data() + 4 * group;
+            const Quad output (head[0][step], head[1][step], head[2][step], head[3][step]);
 
             alignas (16) float outputs[4], written[4];
             output.store (outputs);
@@ -422,13 +547,13 @@ void VectorReverb::runCombSample (const Stretch& stretch, std::array<float*, num
             for (auto value : outputs)
                 sum += value;
 
-            auto* lastOfGroup = filters.combLast.data() + 4 * group;
+            auto* lastOfGroup = channelFilters[channel].combLast.data() + 4 * group;
             const auto state = undenormalised (output * undamped + Quad::load (lastOfGroup) * damp);
             state.store (lastOfGroup);
             undenormalised (input + state * feedbackLevel).store (written);
 
             for (int k = 0; k < 4; ++k)
-                line[k].samples[line[k].position++] = written[k];
+                head[k][step] = written[k];
         }
 
         sums[channel][i] = sum;

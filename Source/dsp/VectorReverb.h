@@ -13,9 +13,9 @@
     lengths for the rate, JUCE's own smoothed values stepped once a sample, the comb outputs added
     from the first to the last, and JUCE_UNDENORMALISE's two steps wherever JUCE takes them. What
     changes is the bookkeeping: the write positions wrap by a compare, the eight combs of a channel
-    move on side by side in two groups of four vector lanes, and the all-passes and the mix work
-    four samples at a time across a stretch no longer than the shortest delay they read, where no
-    output of the stretch depends on another.
+    move on side by side in two groups of four vector lanes (both groups in one AVX register where
+    the CPU has AVX), and the all-passes and the mix work four samples at a time across a stretch
+    no longer than the shortest delay they read, where no output of the stretch depends on another.
 */
 class VectorReverb
 {
@@ -32,6 +32,11 @@ public:
     const Parameters& getParameters() const noexcept   { return parameters; }
     /** Clears the filters; the smoothed values carry on. */
     void reset() noexcept;
+
+    /** Whether the combs may run in AVX registers where the CPU has them, as they do unless told
+        otherwise. The samples are the same either way. */
+    void allowWideLanes (bool allowed) noexcept;
+    bool usesWideLanes() const noexcept   { return wideLanes; }
 
     void processStereo (float* left, float* right, int numSamples) noexcept;
     void processMono (float* samples, int numSamples) noexcept;
@@ -62,16 +67,24 @@ private:
     template <size_t numChannels>
     void runCombs (const Stretch& stretch, std::array<float*, numChannels> sums, int numSamples) noexcept;
 
+    /** Where each comb of a channel reads and writes in the current run of samples. */
+    using CombHeads = std::array<float*, numCombs>;
+
+    /** Every comb of the channels over the run from start, four samples at a time while four
+        remain; returns how many it worked. */
     template <size_t numChannels>
-    void runCombQuad (const Stretch& stretch, std::array<float*, numChannels> sums, int offset) noexcept;
+    int runCombQuads (const std::array<CombHeads, numChannels>& heads, const Stretch& stretch,
+                      std::array<float*, numChannels> sums, int start, int runLength) noexcept;
 
     template <size_t numChannels>
-    void runCombSample (const Stretch& stretch, std::array<float*, numChannels> sums, int offset) noexcept;
+    void runCombSample (const std::array<CombHeads, numChannels>& heads, const Stretch& stretch,
+                        std::array<float*, numChannels> sums, int start, int step) noexcept;
 
     static void runAllPasses (Channel& channel, float* samples, int numSamples) noexcept;
 
     void updateDamping() noexcept;
 
+    bool wideLanes = false;
     Parameters parameters;
     float gain = 0.0f;
     juce::SmoothedValue<float> damping, feedback, dryGain, wetGain1, wetGain2;

@@ -70,6 +70,7 @@ namespace
         double sampleRate;
         int numChannels;
         bool flushToZero;
+        bool wideLanes;
     };
 
     /** JUCE's reverb and ours, fed the same blocks for long enough that the longest comb wraps
@@ -79,6 +80,7 @@ namespace
         juce::dsp::Reverb reference;
         reference.prepare ({ run.sampleRate, 512, 2 });
         VectorReverb reverb;
+        reverb.allowWideLanes (run.wideLanes);
         reverb.setSampleRate (run.sampleRate);
 
         std::unique_ptr<juce::ScopedNoDenormals> noDenormals;
@@ -129,19 +131,23 @@ namespace
     }
 }
 
+// Where the CPU has AVX the reverb's combs run in its wider registers unless told not to, so
+// both ways are held to JUCE's samples.
 TEST (VectorReverb, GivesJucesReverbsSamplesToTheBit)
 {
-    for (const auto sampleRate : { 8000.0, 44100.0, 48000.0, 88200.0, 96000.0, 192000.0, 768000.0 })
-        for (const auto numChannels : { 1, 2 })
-            for (const auto flushToZero : { true, false })
-            {
-                SCOPED_TRACE (testing::Message() << sampleRate << " Hz, " << numChannels << " channel(s)"
-                                                 << (flushToZero ? ", flushing to zero" : ""));
-                expectTheSameReverb ({ sampleRate, numChannels, flushToZero });
+    for (const auto wideLanes : { false, true })
+        for (const auto sampleRate : { 8000.0, 44100.0, 48000.0, 88200.0, 96000.0, 192000.0, 768000.0 })
+            for (const auto numChannels : { 1, 2 })
+                for (const auto flushToZero : { true, false })
+                {
+                    SCOPED_TRACE (testing::Message() << sampleRate << " Hz, " << numChannels << " channel(s)"
+                                                     << (flushToZero ? ", flushing to zero" : "")
+                                                     << (wideLanes ? ", wide lanes where the CPU has them" : ", SSE2 lanes"));
+                    expectTheSameReverb ({ sampleRate, numChannels, flushToZero, wideLanes });
 
-                if (testing::Test::HasFatalFailure())
-                    return;
-            }
+                    if (testing::Test::HasFatalFailure())
+                        return;
+                }
 }
 
 // The engine's reverbs, through the chain: with reverb breads and a reverb filling every stage
