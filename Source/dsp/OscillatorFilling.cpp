@@ -8,8 +8,6 @@ namespace
 {
 using Memory = OscillatorFilling::Memory;
 
-constexpr auto twoPi = juce::MathConstants<double>::twoPi;
-
 /** The fields of one channel: channel 0 works on the left ones, channel 1 on the right ones. */
 template <typename Arithmetic>
 struct OscillatorChannel
