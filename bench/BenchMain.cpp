@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "BenchAudio.h"
 #include "CostBenchmarks.h"
 #include "WindowManagerAtoms.h"
 
@@ -13,13 +14,5 @@ int main (int argc, char** argv)
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
 
     registerCostBenchmarks();
-
-    benchmark::Initialize (&argc, argv);
-
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchAudio::runRegisteredBenchmarks (argc, argv);
 }

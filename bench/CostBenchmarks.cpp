@@ -1,95 +1,21 @@
 #include <benchmark/benchmark.h>
 
+#include "BenchAudio.h"
 #include "CostBenchmarks.h"
 #include "PluginProcessor.h"
+#include "dsp/VectorReverb.h"
 #include "state/ParameterEdits.h"
 
-#include <ctime>
-#include <random>
+// Costs are CPU time per second of 48 kHz stereo audio, reported beside JUCE's reverb alone
+// (default parameters, stereo, the same blocks) measured in the same run: see BenchAudio.h.
 
-// Costs are CPU time per second of 48 kHz stereo pink noise in 512-sample blocks, and are reported
-// beside JUCE's reverb alone (default parameters, stereo, the same blocks) measured in the same
-// run: the counter "xReverb" is the effect's cost over the reverb's.
+using namespace benchAudio;
 
 namespace
 {
-    constexpr double sampleRate = 48000.0;
-    constexpr int blockSize = 512;
-    constexpr int numBlocks = 94;   // about a second
-
-    /** Pink noise at about -12 dBFS RMS: white noise through a sum of one-pole filters. */
-    juce::AudioBuffer<float> pinkNoise()
-    {
-        juce::AudioBuffer<float> noise (2, numBlocks * blockSize);
-        std::minstd_rand random (7);
-        std::uniform_real_distribution<float> white (-1.0f, 1.0f);
-
-        for (int channel = 0; channel < 2; ++channel)
-        {
-            float b0 = 0.0f, b1 = 0.0f, b2 = 0.0f;
-
-            for (int i = 0; i < noise.getNumSamples(); ++i)
-            {
-                const auto w = white (random);
-                b0 = 0.99765f * b0 + w * 0.0990460f;
-                b1 = 0.96300f * b1 + w * 0.2965164f;
-                b2 = 0.57000f * b2 + w * 1.0526913f;
-                noise.setSample (channel, i, 0.05f * (b0 + b1 + b2 + w * 0.1848f));
-            }
-        }
-
-        return noise;
-    }
-
-    const juce::AudioBuffer<float>& sharedNoise()
-    {
-        static const auto noise = pinkNoise();
-        return noise;
-    }
-
-    double threadSeconds()
-    {
-        timespec now {};
-        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
-        return (double) now.tv_sec + 1.0e-9 * (double) now.tv_nsec;
-    }
-
-    /** CPU seconds for one pass of the noise through process, block by block. */
-    template <typename Process>
-    double secondsForOnePass (Process&& process)
-    {
-        const auto& noise = sharedNoise();
-        juce::AudioBuffer<float> block (2, blockSize);
-        const auto start = threadSeconds();
-
-        for (int b = 0; b < numBlocks; ++b)
-        {
-            for (int channel = 0; channel < 2; ++channel)
-                block.copyFrom (channel, 0, noise, channel, b * blockSize, blockSize);
-
-            process (block);
-        }
-
-        benchmark::DoNotOptimize (block.getReadPointer (0));
-        return threadSeconds() - start;
-    }
-
-    struct ReverbAlone
-    {
-        ReverbAlone()   { reverb.prepare ({ sampleRate, (juce::uint32) blockSize, 2 }); }
-
-        void operator() (juce::AudioBuffer<float>& block)
-        {
-            juce::dsp::AudioBlock<float> audio (block);
-            reverb.process (juce::dsp::ProcessContextReplacing<float> (audio));
-        }
-
-        juce::dsp::Reverb reverb;
-    };
-
     struct Effect
     {
-        explicit Effect (const std::function<void (VortelinAudioProcessor&)>& setUp)
+        Effect (const std::function<void (VortelinAudioProcessor&)>& setUp, int blockSize = largeBlock)
         {
             setUp (processor);
             processor.prepareToPlay (sampleRate, blockSize);
@@ -101,27 +27,18 @@ namespace
         juce::MidiBuffer midi;
     };
 
-    /** Each pass of the effect is followed by a pass of the reference reverb, so that both meet
-        the same load on a shared machine and the ratio holds whatever the machine does meanwhile. */
-    template <typename Process>
-    void measure (benchmark::State& state, Process& process)
+    /** The fast engine's reverb on its own, JUCE's default parameters. */
+    struct VectorReverbAlone
     {
-        ReverbAlone reference;
-        secondsForOnePass (process); // the first passes fill the lines and the reverbs
-        secondsForOnePass (reference);
-        auto total = 0.0, referenceTotal = 0.0;
+        VectorReverbAlone()   { reverb.setSampleRate (sampleRate); }
 
-        for (auto _ : state)
+        void operator() (juce::AudioBuffer<float>& block)
         {
-            const auto seconds = secondsForOnePass (process);
-            referenceTotal += secondsForOnePass (reference);
-            total += seconds;
-            state.SetIterationTime (seconds);
+            reverb.processStereo (block.getWritePointer (0), block.getWritePointer (1), block.getNumSamples());
         }
 
-        state.counters["xReverb"] = total / referenceTotal;
-        state.counters["msPerAudioSecond"] = 1000.0 * total / (double) state.iterations() / (numBlocks * blockSize / sampleRate);
-    }
+        VectorReverb reverb;
+    };
 
     void setTypes (VortelinAudioProcessor& processor, int bread, int mode, int filling)
     {
@@ -142,8 +59,9 @@ namespace
         }
     };
 
-    /** Every bread type, mode and filling type once, each after a pass that fills its memories. */
-    Combination costliestCombination()
+    /** Every bread type, mode and filling type once on the quieter pink noise, each after a pass
+        that fills its memories. */
+    Combination findCostliestCombination()
     {
         Combination costliest;
         auto highest = 0.0;
@@ -153,8 +71,8 @@ namespace
                 for (int filling = 0; filling < numFillingTypes; ++filling)
                 {
                     Effect effect ([&] (VortelinAudioProcessor& p) { setTypes (p, bread, mode, filling); });
-                    secondsForOnePass (effect);
-                    const auto seconds = secondsForOnePass (effect);
+                    secondsForOnePass (std::ref (effect), Signal::pinkNoiseMinus12, largeBlock);
+                    const auto seconds = secondsForOnePass (std::ref (effect), Signal::pinkNoiseMinus12, largeBlock);
 
                     if (seconds > highest)
                     {
@@ -166,11 +84,18 @@ namespace
         return costliest;
     }
 
+    /** The search takes a few seconds; it runs when the first entry that needs it does. */
+    const Combination& costliestCombination()
+    {
+        static const auto costliest = findCostliestCombination();
+        return costliest;
+    }
+
     /** Every delay, long and resonator line of the engine, at 48 kHz. */
     double lineMegabytes()
     {
         VortelinAudioProcessor processor;
-        processor.prepareToPlay (sampleRate, blockSize);
+        processor.prepareToPlay (sampleRate, largeBlock);
         const auto& chain = processor.getEngine().getChain();
         size_t samples = 0;
 
@@ -191,27 +116,46 @@ namespace
 
 void registerCostBenchmarks()
 {
-    benchmark::RegisterBenchmark ("juce::dsp::Reverb alone", [] (benchmark::State& state)
+    const auto registerMeasure = [] (const std::string& name, auto makeProcess)
     {
-        ReverbAlone reverb;
-        measure (state, reverb);
+        for (const auto signal : everySignal)
+            benchmark::RegisterBenchmark ((name + "/" + nameOf (signal)).c_str(), [makeProcess, signal] (benchmark::State& state)
+            {
+                auto process = makeProcess (state);
+                measureAgainstReverb (state, std::ref (*process), signal);
+            })->UseManualTime()->Unit (benchmark::kMillisecond);
+    };
+
+    registerMeasure ("juce::dsp::Reverb alone", [] (benchmark::State&) { return std::make_unique<ReverbAlone>(); });
+    registerMeasure ("VectorReverb alone", [] (benchmark::State&) { return std::make_unique<VectorReverbAlone>(); });
+
+    for (int recipe = 0; recipe < numFactoryPresets; ++recipe)
+        registerMeasure (factoryPresets[(size_t) recipe].name, [recipe] (benchmark::State&)
+        {
+            return std::make_unique<Effect> ([recipe] (VortelinAudioProcessor& p) { p.applyPreset (recipe); });
+        });
+
+    registerMeasure ("costliest combination", [] (benchmark::State& state)
+    {
+        const auto& costliest = costliestCombination();
+        state.SetLabel (costliest.name().toStdString());
+        return std::make_unique<Effect> ([&] (VortelinAudioProcessor& p) { setTypes (p, costliest.bread, costliest.mode, costliest.filling); });
+    });
+
+    benchmark::RegisterBenchmark ("blocks of 32 against 512/juce::dsp::Reverb alone", [] (benchmark::State& state)
+    {
+        ReverbAlone small (smallBlock), large (largeBlock);
+        measureBlockSizes (state, std::ref (small), std::ref (large), Signal::pinkNoiseMinus12);
     })->UseManualTime()->Unit (benchmark::kMillisecond);
 
     for (int recipe = 0; recipe < numFactoryPresets; ++recipe)
-        benchmark::RegisterBenchmark (factoryPresets[(size_t) recipe].name, [recipe] (benchmark::State& state)
+        benchmark::RegisterBenchmark ((std::string ("blocks of 32 against 512/") + factoryPresets[(size_t) recipe].name).c_str(),
+                                      [recipe] (benchmark::State& state)
         {
-            Effect effect ([recipe] (VortelinAudioProcessor& p) { p.applyPreset (recipe); });
-            measure (state, effect);
+            const auto setUp = [recipe] (VortelinAudioProcessor& p) { p.applyPreset (recipe); };
+            Effect small (setUp, smallBlock), large (setUp, largeBlock);
+            measureBlockSizes (state, std::ref (small), std::ref (large), Signal::pinkNoiseMinus12);
         })->UseManualTime()->Unit (benchmark::kMillisecond);
-
-    // Searching all 351 combinations takes a few seconds; it is done only when this entry runs.
-    benchmark::RegisterBenchmark ("costliest combination", [] (benchmark::State& state)
-    {
-        const auto costliest = costliestCombination();
-        state.SetLabel (costliest.name().toStdString());
-        Effect effect ([&] (VortelinAudioProcessor& p) { setTypes (p, costliest.bread, costliest.mode, costliest.filling); });
-        measure (state, effect);
-    })->UseManualTime()->Unit (benchmark::kMillisecond);
 
     benchmark::RegisterBenchmark ("line memory at 48 kHz", [] (benchmark::State& state)
     {

@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include "BenchAudio.h"
 #include "dsp/Chain.h"
 
-#include <ctime>
 #include <random>
 
 namespace
@@ -35,14 +35,6 @@ namespace
         return settings;
     }
 
-    /** The CPU time of this thread: on a shared machine, time spent preempted is not the reset's. */
-    double threadSeconds()
-    {
-        timespec now {};
-        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
-        return (double) now.tv_sec + 1.0e-9 * (double) now.tv_nsec;
-    }
-
     /** Arguments: the sample rate, and how many of the three reverbs have run since the last
         reset (0 when no reverb type plays, 1 for a reverb filling, 3 with reverb breads too).
         The lines clear in constant time whatever they hold; the reverbs that ran must be wiped. */
@@ -58,9 +50,9 @@ namespace
         {
             runOverNoise (chain, settings, sampleRate, random);
 
-            const auto start = threadSeconds();
+            const auto start = benchAudio::threadSeconds();
             chain.reset();
-            state.SetIterationTime (threadSeconds() - start);
+            state.SetIterationTime (benchAudio::threadSeconds() - start);
         }
     }
 }

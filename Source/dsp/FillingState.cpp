@@ -31,7 +31,7 @@ void FillingState::process (juce::AudioBuffer<float>& buffer, FillingType type, 
     oscillator.handOver();
 
     if (family == StageFamily::reverb)
-        reverb.process (buffer, controls);
+        reverb.process<Arithmetic> (buffer, controls);
     else
         longLine.process<Arithmetic> (buffer, type, controls);
 }

@@ -41,16 +41,42 @@ bool Finish::process (juce::AudioBuffer<float>& wet, const juce::AudioBuffer<flo
                       bool fadingOut) noexcept
 {
     auto allFinite = true;
-    const auto steadyUntil = isSteady (fadingOut, numChannels) ? processSteadyPart<Arithmetic> (wet, dry, numChannels, allFinite)
-                                                               : 0;
-    processSampleBySample<Arithmetic> (wet, dry, numChannels, fadingOut, steadyUntil, allFinite);
+
+    if (isSteady (fadingOut, numChannels))
+        processSteadily<Arithmetic> (wet, dry, numChannels, allFinite);
+    else
+        processSampleBySample<Arithmetic> (wet, dry, numChannels, fadingOut, allFinite);
+
     return allFinite;
 }
 
 bool Finish::isSteady (bool fadingOut, int numChannels) const noexcept
 {
-    return ! fadingOut && typeFade == 1.0f && limiterGain == 1.0f && numChannels <= steadyChannels
+    return ! fadingOut && typeFade == 1.0f && numChannels <= steadyChannels
         && ! toastSmoothed.isSmoothing() && ! biteSmoothed.isSmoothing() && ! outputGainSmoothed.isSmoothing();
+}
+
+float Finish::nextLimiterGain (float peak) noexcept
+{
+    const auto target = peak > limiterCeiling ? limiterCeiling / peak : 1.0f;
+    limiterGain = limiterGain > target ? target : target + (limiterGain - target) * limiterRelease;
+    return limiterGain;
+}
+
+void Finish::limit (const float* const* finished, float* const* out, int numChannels, int length) noexcept
+{
+    for (int i = 0; i < length; ++i)
+    {
+        auto peak = 0.0f;
+
+        for (int channel = 0; channel < numChannels; ++channel)
+            peak = juce::jmax (peak, std::abs (finished[channel][i]));
+
+        const auto gain = nextLimiterGain (peak);
+
+        for (int channel = 0; channel < numChannels; ++channel)
+            out[channel][i] = finished[channel][i] * gain;
+    }
 }
 
 namespace
@@ -62,31 +88,32 @@ namespace
                        bool& allFinite) noexcept
     {
         const auto inverseDrive = 1.0f / drive;
-        auto peak = 0.0f;
         auto numNonFinite = 0;
 
+        // A running maximum would keep the compiler from vector code (it may not reorder a
+        // floating-point reduction): the peak is taken in a pass of its own.
         for (int i = 0; i < length; ++i)
         {
             const auto value = (Arithmetic::divide (mix * Arithmetic::tanh (drive * wet[i]), drive, inverseDrive) + (1.0f - mix) * dry[i]) * gain;
             const auto passed = finiteOrZero (value);
             numNonFinite += passed == value ? 0 : 1;
             out[i] = passed;
-            peak = juce::jmax (peak, std::abs (passed));
         }
 
         allFinite = allFinite && numNonFinite == 0;
-        return peak;
+        const auto range = juce::FloatVectorOperations::findMinAndMax (out, length);
+        return juce::jmax (-range.getStart(), range.getEnd());
     }
 }
 
 template <typename Arithmetic>
-int Finish::processSteadyPart (juce::AudioBuffer<float>& wet, const juce::AudioBuffer<float>& dry, int numChannels,
-                               bool& allFinite) noexcept
+void Finish::processSteadily (juce::AudioBuffer<float>& wet, const juce::AudioBuffer<float>& dry, int numChannels,
+                              bool& allFinite) noexcept
 {
-    // With nothing gliding, the processed signal fully in and the limiter open, every sample is
-    // the same formula with the same values, so a chunk is worked out channel by channel, which
-    // lets the compiler use vector instructions. A chunk in which the limiter would act is left
-    // to the sample-by-sample path.
+    // With nothing gliding and the processed signal fully in, every sample is the same formula
+    // with the same values, so a chunk is worked out channel by channel, which lets the compiler
+    // use vector instructions. The limiter then takes the chunk's samples one by one, as the
+    // sample-by-sample path would, unless it is open and has nothing to do.
     const auto mix = biteSmoothed.getTargetValue();
     const auto drive = 1.0f + 4.5f * toastSmoothed.getTargetValue();
     const auto gain = outputGainSmoothed.getTargetValue();
@@ -106,7 +133,7 @@ int Finish::processSteadyPart (juce::AudioBuffer<float>& wet, const juce::AudioB
 
         const auto bound = (mix / drive + (1.0f - mix) * dryPeak) * gain;
 
-        if (bound * 1.0001f <= limiterCeiling)
+        if (limiterGain == 1.0f && bound * 1.0001f <= limiterCeiling)
         {
             for (int channel = 0; channel < numChannels; ++channel)
             {
@@ -118,32 +145,37 @@ int Finish::processSteadyPart (juce::AudioBuffer<float>& wet, const juce::AudioB
         }
 
         auto chunkPeak = 0.0f;
-        auto chunkFinite = true;
+        float* out[steadyChannels] {};
+        const float* finished[steadyChannels] {};
 
         for (int channel = 0; channel < numChannels; ++channel)
+        {
             chunkPeak = juce::jmax (chunkPeak, finishChunk<Arithmetic> (wet.getReadPointer (channel, start), dry.getReadPointer (channel, start),
-                                                                        chunk[channel], length, mix, drive, gain, chunkFinite));
+                                                                        chunk[channel], length, mix, drive, gain, allFinite));
+            out[channel] = wet.getWritePointer (channel, start);
+            finished[channel] = chunk[channel];
+        }
 
-        if (chunkPeak > limiterCeiling)
-            return start;
-
-        for (int channel = 0; channel < numChannels; ++channel)
-            std::copy (chunk[channel], chunk[channel] + length, wet.getWritePointer (channel, start));
-
-        allFinite = allFinite && chunkFinite;
+        if (limiterGain == 1.0f && chunkPeak <= limiterCeiling)
+        {
+            for (int channel = 0; channel < numChannels; ++channel)
+                std::copy (chunk[channel], chunk[channel] + length, out[channel]);
+        }
+        else
+        {
+            limit (finished, out, numChannels, length);
+        }
     }
-
-    return numSamples;
 }
 
 template <typename Arithmetic>
 void Finish::processSampleBySample (juce::AudioBuffer<float>& wet, const juce::AudioBuffer<float>& dry, int numChannels,
-                                    bool fadingOut, int start, bool& allFinite) noexcept
+                                    bool fadingOut, bool& allFinite) noexcept
 {
     float* const* out = wet.getArrayOfWritePointers();
     const float* const* in = dry.getArrayOfReadPointers();
 
-    for (int i = start; i < wet.getNumSamples(); ++i)
+    for (int i = 0; i < wet.getNumSamples(); ++i)
     {
         typeFade = fadingOut ? juce::jmax (0.0f, typeFade - fadeOutStep)
                              : juce::jmin (1.0f, typeFade + fadeInStep);
@@ -167,11 +199,10 @@ void Finish::processSampleBySample (juce::AudioBuffer<float>& wet, const juce::A
             peak = juce::jmax (peak, std::abs (out[channel][i]));
         }
 
-        const auto target = peak > limiterCeiling ? limiterCeiling / peak : 1.0f;
-        limiterGain = limiterGain > target ? target : target + (limiterGain - target) * limiterRelease;
+        const auto limiter = nextLimiterGain (peak);
 
         for (int channel = 0; channel < numChannels; ++channel)
-            out[channel][i] *= limiterGain;
+            out[channel][i] *= limiter;
     }
 }
 

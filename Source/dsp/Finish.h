@@ -33,14 +33,18 @@ public:
 
 private:
     bool isSteady (bool fadingOut, int numChannels) const noexcept;
-    /** Processes from the start while nothing glides and the limiter stays open; returns where
-        it stopped. */
+    /** Processes a block in which nothing glides and the processed signal is fully in. */
     template <typename Arithmetic>
-    int processSteadyPart (juce::AudioBuffer<float>& wet, const juce::AudioBuffer<float>& dry, int numChannels,
-                           bool& allFinite) noexcept;
+    void processSteadily (juce::AudioBuffer<float>& wet, const juce::AudioBuffer<float>& dry, int numChannels,
+                          bool& allFinite) noexcept;
     template <typename Arithmetic>
     void processSampleBySample (juce::AudioBuffer<float>& wet, const juce::AudioBuffer<float>& dry, int numChannels,
-                                bool fadingOut, int start, bool& allFinite) noexcept;
+                                bool fadingOut, bool& allFinite) noexcept;
+    /** Moves the limiter on by one sample whose largest magnitude over the channels is peak;
+        returns its gain for that sample. */
+    float nextLimiterGain (float peak) noexcept;
+    /** The limiter over finished samples, one by one, into out. */
+    void limit (const float* const* finished, float* const* out, int numChannels, int length) noexcept;
 
     juce::SmoothedValue<float> toastSmoothed, biteSmoothed, outputGainSmoothed;
     float limiterRelease = 0.999f;

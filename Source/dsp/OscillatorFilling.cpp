@@ -8,48 +8,6 @@ namespace
 {
 using Memory = OscillatorFilling::Memory;
 
-constexpr auto twoPi = juce::MathConstants<double>::twoPi;
-
-/** The values an oscillator filling holds for a whole block. */
-struct OscillatorSettings
-{
-    OscillatorSettings (FillingType type, const FillingControls& controls, double sampleRate) noexcept
-        : phaseIncrement (oscillatorFrequency (type, controls.first) / sampleRate),
-          rightPhaseOffset (0.5 * controls.third),                                                   // 0 to half a cycle
-          shape (controls.second),
-          depth (controls.second),
-          foldGain (1.0f + 15.0f * controls.first),                                                  // 1 to 16
-          foldBias (1.5f * (controls.second - 0.5f)),                                                // -0.75 to 0.75
-          foldOffset (std::asin (std::sin (foldBias))),
-          toneCoefficient (onePoleCoefficient (180.0 * std::pow (80.0, (double) controls.third),     // 180 Hz to 14.4 kHz
-                                               sampleRate)),
-          resonatorPeriod (sampleRate / (45.0 * std::pow (40.0, (double) controls.first))),          // 45 Hz to 1.8 kHz
-          resonatorFeedback (0.96f * controls.second),                                               // 0 to 0.96
-          dampingCoefficient (onePoleCoefficient (300.0 * std::pow (40.0, 1.0 - controls.third),     // 12 kHz to 300 Hz
-                                                  sampleRate))
-    {
-    }
-
-    /** Ring mod's carrier spans 12 Hz to 1200 Hz; the other types run a slow LFO of 0.05 Hz to 16 Hz. */
-    static double oscillatorFrequency (FillingType type, float first) noexcept
-    {
-        return type == FillingType::ringMod ? 12.0 * std::pow (100.0, (double) first)
-                                            : 0.05 * std::pow (320.0, (double) first);
-    }
-
-    static float onePoleCoefficient (double cutoffHz, double sampleRate) noexcept
-    {
-        return (float) (1.0 - std::exp (-twoPi * cutoffHz / sampleRate));
-    }
-
-    double phaseIncrement;
-    double rightPhaseOffset;
-    float shape, depth;
-    float foldGain, foldBias, foldOffset, toneCoefficient;
-    double resonatorPeriod;
-    float resonatorFeedback, dampingCoefficient;
-};
-
 /** The fields of one channel: channel 0 works on the left ones, channel 1 on the right ones. */
 template <typename Arithmetic>
 struct OscillatorChannel
@@ -160,6 +118,7 @@ void runOscillatorLoop (juce::AudioBuffer<float>& buffer, Memory& memory, const 
 void OscillatorFilling::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
+    cachedValid = false;
     const auto length = shortLineLength (sampleRate);
     memory.resonatorLeft.assign (length);
     memory.resonatorRight.assign (length);
@@ -181,6 +140,23 @@ void OscillatorFilling::clearSharedMemory() noexcept
     memory.resonatorRight.clear();
 }
 
+const OscillatorSettings& OscillatorFilling::settingsFor (FillingType type, const FillingControls& controls) noexcept
+{
+    const auto unchanged = cachedValid && type == cachedType
+                        && controls.first == cachedControls.first && controls.second == cachedControls.second
+                        && controls.third == cachedControls.third && controls.amount == cachedControls.amount;
+
+    if (! unchanged)
+    {
+        cachedSettings = OscillatorSettings (type, controls, sampleRate);
+        cachedType = type;
+        cachedControls = controls;
+        cachedValid = true;
+    }
+
+    return cachedSettings;
+}
+
 template <typename Arithmetic>
 void OscillatorFilling::process (juce::AudioBuffer<float>& buffer, FillingType type, const FillingControls& controls) noexcept
 {
@@ -192,7 +168,7 @@ void OscillatorFilling::process (juce::AudioBuffer<float>& buffer, FillingType t
     if (memory.resonatorLeft.empty())
         return;
 
-    const OscillatorSettings settings (type, controls, sampleRate);
+    const auto& settings = settingsFor (type, controls);
     const auto amount = controls.amount;
 
     switch (type)

@@ -295,4 +295,43 @@ INSTANTIATE_TEST_SUITE_P (Sequences, OscillatorTypeSwitch,
                                            SwitchCase { FillingType::resonator, FillingType::granular },
                                            SwitchCase { FillingType::wavefold, FillingType::lofi },
                                            SwitchCase { FillingType::ringMod, FillingType::reverb }));
+
+//==============================================================================
+// Every type reads all three of its controls: a change of any one between two blocks must
+// change the next block, however long the controls stood still before.
+TEST (OscillatorControls, EachChangeBetweenBlocksTakesEffectAtTheNextBlock)
+{
+    const Controls standing { 0.4f, 0.7f, 0.3f, 1.0f };
+    float Controls::* const controls[] { &Controls::first, &Controls::second, &Controls::third };
+
+    for (const auto type : { FillingType::ringMod, FillingType::wavefold, FillingType::resonator, FillingType::orbit })
+        for (const auto control : controls)
+        {
+            SCOPED_TRACE (testing::Message() << typeInfo (type).name << ", control " << (&(standing.*control) - &standing.first));
+            PreparedFillings changed, unchanged;
+
+            for (unsigned block = 0; block < 4; ++block)
+            {
+                auto audio = makeNoise (2, 256, 0.8f, block + 1);
+                auto copy = audio;
+                changed.run (type, standing, audio);
+                unchanged.run (type, standing, copy);
+            }
+
+            auto moved = standing;
+            moved.*control += 0.2f;
+            auto afterChange = makeNoise (2, 256, 0.8f, 9);
+            auto afterNoChange = afterChange;
+            changed.run (type, moved, afterChange);
+            unchanged.run (type, standing, afterNoChange);
+
+            auto largestDifference = 0.0f;
+
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < afterChange.getNumSamples(); ++i)
+                    largestDifference = juce::jmax (largestDifference, std::abs (afterChange.getSample (channel, i) - afterNoChange.getSample (channel, i)));
+
+            EXPECT_GT (largestDifference, 0.0f);
+        }
+}
 } // namespace
