@@ -206,19 +206,23 @@ TEST_F (EditHistoryTest, TheBackgroundMenuNamesTheStepsAndGreysWhatCannotBeDone)
     EXPECT_EQ (itemsOf (editor->historyMenu()), (Items { { "Undo", false }, { "Redo chef's choice", true } }));
 }
 
-TEST_F (EditHistoryTest, ARightClickOnTheDiceOrTheArrowsOpensAMenuInsteadOfClicking)
+TEST_F (EditHistoryTest, ARightClickOnTheBackgroundTheDiceOrTheArrowsOpensAMenuInsteadOfClicking)
 {
     const auto before = allPlainValues();
-
-    for (auto* button : { &editor->diceButton, &editor->previousPresetButton, &editor->nextPresetButton })
+    const auto rightClickOn = [] (juce::Component& component)
     {
-        auto event = mouseEventOn (*button, 1).withNewPosition (button->getLocalBounds().getCentre().toFloat());
-        const juce::MouseEvent rightClick (event.source, event.position, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier),
-                                           event.pressure, event.orientation, event.rotation, event.tiltX, event.tiltY,
-                                           button, button, event.eventTime, event.mouseDownPosition, event.mouseDownTime, 1, false);
-        button->mouseDown (rightClick);
-        button->mouseUp (rightClick);
-        EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus()) << button->getTitle();
+        const auto event = mouseEventOn (component, 1);
+        return juce::MouseEvent (event.source, event.position, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier),
+                                 event.pressure, event.orientation, event.rotation, event.tiltX, event.tiltY,
+                                 &component, &component, event.eventTime, event.mouseDownPosition, event.mouseDownTime, 1, false);
+    };
+
+    for (auto* component : std::initializer_list<juce::Component*> { editor.get(), &editor->diceButton,
+                                                                     &editor->previousPresetButton, &editor->nextPresetButton })
+    {
+        component->mouseDown (rightClickOn (*component));
+        component->mouseUp (rightClickOn (*component));
+        EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus()) << component->getTitle();
     }
 
     EXPECT_EQ (allPlainValues(), before);
