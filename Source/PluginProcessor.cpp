@@ -189,7 +189,7 @@ void VortelinAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
 
     // Once after such a restore, as host automation reaches JUCE's clients: through the same
     // listeners, on this thread.
-    if (restoredValuesToAnnounce.exchange (false))
+    if (restoredValuesToAnnounce.load (std::memory_order_relaxed) && restoredValuesToAnnounce.exchange (false))
         announceParameterValues();
 
     const auto numSamples = buffer.getNumSamples();

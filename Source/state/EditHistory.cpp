@@ -27,7 +27,6 @@ void EditHistory::beginStep (const juce::String& name, const RecipeShown& shownB
     if (depth++ > 0)
         return;
 
-    recording = true;
     openStep = { name, {}, shownBefore, {} };
     valuesBefore = currentValues();
 }
@@ -39,7 +38,6 @@ void EditHistory::endStep (const RecipeShown& shownAfter)
     if (depth == 0 || --depth > 0)
         return;
 
-    recording = false;
     openStep.shownAfter = shownAfter;
     const auto valuesAfter = currentValues();
 
@@ -71,7 +69,7 @@ juce::String EditHistory::getRedoName() const
 
 std::optional<RecipeShown> EditHistory::undo()
 {
-    if (recording || ! canUndo())
+    if (isRecording() || ! canUndo())
         return std::nullopt;
 
     const auto& step = steps[--numDone];
@@ -84,7 +82,7 @@ std::optional<RecipeShown> EditHistory::undo()
 
 std::optional<RecipeShown> EditHistory::redo()
 {
-    if (recording || ! canRedo())
+    if (isRecording() || ! canRedo())
         return std::nullopt;
 
     const auto& step = steps[numDone++];

@@ -44,7 +44,7 @@ public:
     void endStep (const RecipeShown& shownAfter);
 
     /** True between beginStep and endStep. */
-    bool isRecording() const noexcept   { return recording; }
+    bool isRecording() const noexcept   { return depth > 0; }
 
     bool canUndo() const noexcept   { return numDone > 0; }
     bool canRedo() const noexcept   { return numDone < steps.size(); }
@@ -83,7 +83,6 @@ private:
     std::deque<Step> steps;
     size_t numDone = 0;
 
-    bool recording = false;
     int depth = 0;
     Step openStep;
     Values valuesBefore {};

@@ -11,7 +11,7 @@ namespace
 {
     bool hasRecipeExtension (const std::string& fileName)
     {
-        const auto suffix = "." + RecipeFiles::extension.toStdString();
+        static const auto suffix = "." + RecipeFiles::extension.toStdString();
 
         if (fileName.size() <= suffix.size())
             return false;

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Checks the LV2 bundle's description against the LV2 specification's own schemas (lv2_validate,
+# Checks the LV2 bundle's description against the LV2 schemas (lv2_validate,
 # from the packages lv2-dev and sordi).
 #
 # One statement is let through: lv2:enumeration on the three choice parameters. LV2 gives a
