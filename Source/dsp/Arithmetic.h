@@ -30,6 +30,9 @@ struct PlainArithmetic
         /** sin (2π phase). */
         double next (double phase) const noexcept   { return std::sin (juce::MathConstants<double>::twoPi * phase); }
     };
+
+    /** asin (sin (y)) in single precision: a triangle of period 2π and peak π/2. */
+    static float triangleFold (float y) noexcept   { return std::asin (std::sin (y)); }
 };
 
 struct FastArithmetic
@@ -42,6 +45,46 @@ struct FastArithmetic
         const auto e = exp2 (2.8853900818f * limited);   // e^(2x)
         const auto result = (e - 1.0f) / (e + 1.0f);
         return x == x ? result : x;
+    }
+
+    /** The triangle asin (sin (y)) worked out in closed form: y less the nearest multiple of π,
+        mirrored for odd multiples. The library's single-precision functions part from the true
+        triangle near its peaks, where the arcsine's slope amplifies the sine's rounding without
+        bound; away from them (|fold| ≤ 1.5, within 0.07 of a peak) they stay within
+        0.56 ulp (the sine) / sin (0.07) + 1 ulp (the arcsine) + ½ ulp (this rounding), 7e-7 of it. */
+    struct TriangleFold
+    {
+        static constexpr double inversePi = 0.318309886183790671538;
+        static constexpr double roundingShift = 6755399441055744.0;   // 1.5 · 2^52: adding it rounds to a whole number
+        static constexpr double piHigh = 3.14159265346825122833;      // π's first 33 bits: k · piHigh is exact for |k| < 2^20
+        static constexpr double piLow = 1.21542010130123844986e-10;   // π − piHigh
+        static constexpr double foldLimit = 1.5;
+        static constexpr float inputLimit = 65536.0f;
+
+        static double closedForm (float y) noexcept
+        {
+            const auto shifted = (double) y * inversePi + roundingShift;
+            const auto turns = shifted - roundingShift;
+            const auto reduced = ((double) y - turns * piHigh) - turns * piLow;
+
+            std::uint64_t shiftedBits;
+            std::memcpy (&shiftedBits, &shifted, sizeof (shiftedBits));
+            return (shiftedBits & 1) != 0 ? -reduced : reduced;   // odd multiples of π mirror the triangle
+        }
+
+        /** Whether the closed form stands in for the library here; false for a NaN or an infinity. */
+        static bool standsIn (float y, double folded) noexcept
+        {
+            return std::abs (y) <= inputLimit && std::abs (folded) <= foldLimit;
+        }
+    };
+
+    /** asin (sin (y)): the closed-form triangle, within 7e-7 of the library's, and the library itself
+        near the peaks and beyond ±65536. */
+    static float triangleFold (float y) noexcept
+    {
+        const auto folded = TriangleFold::closedForm (y);
+        return TriangleFold::standsIn (y, folded) ? (float) folded : std::asin (std::sin (y));
     }
 
     /** numerator / denominator as a multiplication by the reciprocal worked out beforehand:

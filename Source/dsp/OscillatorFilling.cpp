@@ -2,6 +2,13 @@
 #include "LineLengths.h"
 #include "StageMix.h"
 
+#if defined (__SSE2__) || defined (_M_X64)
+ #include <emmintrin.h>
+ #define VORTELIN_WAVEFOLD_LANES 1
+#else
+ #define VORTELIN_WAVEFOLD_LANES 0
+#endif
+
 // Each type contributes only its per-channel step to the shared loop.
 
 namespace
@@ -38,10 +45,10 @@ forcedinline float ringModWet (const OscillatorSettings& settings, OscillatorCha
 }
 
 /** A triangle fold of the driven input, offset so that silence stays silent, then a tone low-pass. */
-template <typename Channel>
-forcedinline float wavefoldWet (const OscillatorSettings& settings, Channel& channel, float x) noexcept
+template <typename Arithmetic>
+forcedinline float wavefoldWet (const OscillatorSettings& settings, OscillatorChannel<Arithmetic>& channel, float x) noexcept
 {
-    const auto fold = std::asin (std::sin (settings.foldGain * x + settings.foldBias)) - settings.foldOffset;
+    const auto fold = Arithmetic::triangleFold (settings.foldGain * x + settings.foldBias) - settings.foldOffset<Arithmetic>();
     const auto folded = (float) (fold / juce::MathConstants<double>::pi);
     channel.memory += (folded - channel.memory) * settings.toneCoefficient;
     return channel.memory;
@@ -69,6 +76,14 @@ forcedinline float orbitWet (const OscillatorSettings& settings, OscillatorChann
     const auto sine = channel.nextSine (sample.phase);
     const auto gain = (1.0f - settings.depth) + settings.depth * (0.5f + 0.5f * sine);
     return gain * x;
+}
+
+/** The phase moved on by one increment and wrapped into [0, 1): advanced − floor (advanced), with
+    the floor taken only when the phase actually wraps. */
+forcedinline double advancePhase (double phase, double increment) noexcept
+{
+    const auto advanced = phase + increment;
+    return advanced < 1.0 ? advanced : advanced - std::floor (advanced);
 }
 
 /** Runs the shared loop with one type's step, `wetFor (channel, sample, x)`. The phase and the
@@ -103,8 +118,7 @@ void runOscillatorLoop (juce::AudioBuffer<float>& buffer, Memory& memory, const 
         }
 
         resonatorIndex = resonatorIndex + 1 < length ? resonatorIndex + 1 : 0;
-        const auto advanced = phase + settings.phaseIncrement;
-        phase = advanced - std::floor (advanced);
+        phase = advancePhase (phase, settings.phaseIncrement);
     }
 
     memory.oscPhase = phase;
@@ -113,6 +127,119 @@ void runOscillatorLoop (juce::AudioBuffer<float>& buffer, Memory& memory, const 
     memory.lowpassState[0] = channels[0].memory;
     memory.lowpassState[1] = channels[1].memory;
 }
+#if VORTELIN_WAVEFOLD_LANES
+/** FastArithmetic::triangleFold of lanes 0 and 1, in double lanes. */
+__m128 triangleFoldLanes (__m128 y) noexcept
+{
+    using Fold = FastArithmetic::TriangleFold;
+    const auto signBit = _mm_set1_pd (-0.0);
+    const auto roundingShift = _mm_set1_pd (Fold::roundingShift);
+
+    const auto wide = _mm_cvtps_pd (y);
+    const auto shifted = _mm_add_pd (_mm_mul_pd (wide, _mm_set1_pd (Fold::inversePi)), roundingShift);
+    const auto turns = _mm_sub_pd (shifted, roundingShift);
+    const auto reduced = _mm_sub_pd (_mm_sub_pd (wide, _mm_mul_pd (turns, _mm_set1_pd (Fold::piHigh))),
+                                     _mm_mul_pd (turns, _mm_set1_pd (Fold::piLow)));
+    const auto oddTurnSign = _mm_castsi128_pd (_mm_slli_epi64 (_mm_castpd_si128 (shifted), 63));
+    const auto folded = _mm_xor_pd (reduced, oddTurnSign);
+
+    const auto standsIn = _mm_and_pd (_mm_cmple_pd (_mm_andnot_pd (signBit, folded), _mm_set1_pd (Fold::foldLimit)),
+                                      _mm_cmple_pd (_mm_andnot_pd (signBit, wide), _mm_set1_pd ((double) Fold::inputLimit)));
+    const auto closedForm = _mm_cvtpd_ps (folded);
+    const auto lanesStandingIn = _mm_movemask_pd (standsIn);
+
+    if (lanesStandingIn == 3)
+        return closedForm;
+
+    alignas (16) float inputs[4], results[4];
+    _mm_store_ps (inputs, y);
+    _mm_store_ps (results, closedForm);
+
+    for (int lane = 0; lane < 2; ++lane)
+        if ((lanesStandingIn & (1 << lane)) == 0)
+            results[lane] = std::asin (std::sin (inputs[lane]));
+
+    return _mm_load_ps (results);
+}
+
+template <int numChannels>
+__m128 loadFrame (const float* const* data, int i) noexcept
+{
+    if constexpr (numChannels == 2)
+        return _mm_setr_ps (data[0][i], data[1][i], 0.0f, 0.0f);
+    else if constexpr (numChannels == 1)
+        return _mm_set_ss (data[0][i]);
+    else
+        return _mm_setzero_ps();
+}
+
+template <int numChannels>
+void storeFrame (float* const* data, int i, __m128 frame) noexcept
+{
+    alignas (16) float lanes[4];
+    _mm_store_ps (lanes, frame);
+
+    for (int ch = 0; ch < numChannels; ++ch)
+        data[ch][i] = lanes[ch];
+}
+
+/** The wavefold as the fast arithmetic runs it: channel 0 and channel 1 of each sample side by
+    side in the lanes of one vector, so that the fold and the tone low-pass's recurrence serve
+    both channels at once. Each lane does the scalar loop's operations in the same order. */
+template <int numChannels>
+void runWavefoldLanes (juce::AudioBuffer<float>& buffer, Memory& memory, const OscillatorSettings& settings, float amount) noexcept
+{
+    auto* const* data = buffer.getArrayOfWritePointers();
+    const auto length = memory.resonatorLeft.size();
+
+    const auto gain = _mm_set1_ps (settings.foldGain);
+    const auto bias = _mm_set1_ps (settings.foldBias);
+    const auto offset = _mm_set1_ps (settings.foldOffset<FastArithmetic>());
+    const auto pi = _mm_set1_pd (juce::MathConstants<double>::pi);
+    const auto tone = _mm_set1_ps (settings.toneCoefficient);
+    const auto mix = _mm_set1_ps (amount);
+    const auto upperLimit = _mm_set1_ps (2.0f);
+    const auto lowerLimit = _mm_set1_ps (-2.0f);
+
+    auto lowpass = _mm_setr_ps (memory.lowpassState[0], memory.lowpassState[1], 0.0f, 0.0f);
+    auto phase = memory.oscPhase;
+    auto resonatorIndex = memory.resonatorIndex;
+
+    for (int i = 0; i < buffer.getNumSamples(); ++i)
+    {
+        const auto x = loadFrame<numChannels> (data, i);
+        const auto fold = _mm_sub_ps (triangleFoldLanes (_mm_add_ps (_mm_mul_ps (gain, x), bias)), offset);
+        const auto folded = _mm_cvtpd_ps (_mm_div_pd (_mm_cvtps_pd (fold), pi));
+        lowpass = _mm_add_ps (lowpass, _mm_mul_ps (_mm_sub_ps (folded, lowpass), tone));
+
+        // jlimit's order of comparisons, so that a NaN stays NaN.
+        const auto mixed = _mm_add_ps (x, _mm_mul_ps (mix, _mm_sub_ps (lowpass, x)));
+        storeFrame<numChannels> (data, i, _mm_max_ps (lowerLimit, _mm_min_ps (upperLimit, mixed)));
+
+        resonatorIndex = resonatorIndex + 1 < length ? resonatorIndex + 1 : 0;
+        phase = advancePhase (phase, settings.phaseIncrement);
+    }
+
+    memory.oscPhase = phase;
+    memory.resonatorIndex = resonatorIndex;
+
+    alignas (16) float lowpassLanes[4];
+    _mm_store_ps (lowpassLanes, lowpass);
+
+    for (int ch = 0; ch < numChannels; ++ch)
+        memory.lowpassState[ch] = lowpassLanes[ch];
+}
+
+void runWavefoldLanes (juce::AudioBuffer<float>& buffer, Memory& memory, const OscillatorSettings& settings, float amount) noexcept
+{
+    switch (numStageChannels (buffer.getNumChannels()))
+    {
+        case 0:  runWavefoldLanes<0> (buffer, memory, settings, amount); break;
+        case 1:  runWavefoldLanes<1> (buffer, memory, settings, amount); break;
+        default: runWavefoldLanes<2> (buffer, memory, settings, amount); break;
+    }
+}
+#endif
 } // namespace
 
 void OscillatorFilling::prepare (double newSampleRate)
@@ -181,6 +308,14 @@ void OscillatorFilling::process (juce::AudioBuffer<float>& buffer, FillingType t
             break;
 
         case FillingType::wavefold:
+           #if VORTELIN_WAVEFOLD_LANES
+            if constexpr (std::is_same_v<Arithmetic, FastArithmetic>)
+            {
+                runWavefoldLanes (buffer, memory, settings, amount);
+                break;
+            }
+           #endif
+
             runOscillatorLoop<Arithmetic> (buffer, memory, settings, amount, [&settings] (OscillatorChannel<Arithmetic>& channel, OscillatorSample, float x)
             {
                 return wavefoldWet (settings, channel, x);

@@ -176,6 +176,111 @@ TEST_P (WavefoldSymmetry, StaysWithinTheFoldsPeakAndDecaysToSilence)
 INSTANTIATE_TEST_SUITE_P (Symmetries, WavefoldSymmetry, testing::Values (0.0f, 0.2f, 0.5f, 0.77f, 1.0f));
 
 //==============================================================================
+// The fast arithmetic folds in closed form away from the triangle's peaks. The library's sinf is
+// within 0.56 ulp; near a peak the arcsine's slope, 1 / cos (fold), amplifies that, and from a
+// fold of 1.5 on the library itself is called. So the two differ by at most 0.56 ulp / sin (π/2 − 1.5),
+// plus an ulp of the arcsine and half an ulp of the closed form's rounding, at 1.5.
+TEST (WavefoldTriangle, TheClosedFormStaysWithinTheLibrarysRounding)
+{
+    constexpr auto ulpBetweenOneAndTwo = 0x1p-23;
+    const auto bound = 0.56 * 0x1p-24 / std::sin (juce::MathConstants<double>::halfPi - 1.5) + 1.5 * ulpBetweenOneAndTwo;
+
+    auto worst = 0.0;
+    auto worstAt = 0.0f;
+
+    const auto compare = [&] (float y)
+    {
+        const auto difference = std::abs ((double) FastArithmetic::triangleFold (y) - (double) PlainArithmetic::triangleFold (y));
+
+        if (difference > worst)
+        {
+            worst = difference;
+            worstAt = y;
+        }
+    };
+
+    // A sweep over the folds a full-scale input can reach at the largest gain, ...
+    for (auto y = -40.0f; y <= 40.0f; y += 0.000123f)
+        compare (y);
+
+    // ... and every float around each peak and each edge of the closed form, where the bound is taken.
+    for (int turn = -12; turn <= 12; ++turn)
+        for (const auto centre : { 1.5, juce::MathConstants<double>::halfPi, -1.5, -juce::MathConstants<double>::halfPi })
+        {
+            auto y = (float) (centre + turn * juce::MathConstants<double>::pi);
+
+            for (int step = 0; step < 20000; ++step)
+                y = std::nextafter (y, -100.0f);
+
+            for (int step = 0; step < 40000; ++step, y = std::nextafter (y, 100.0f))
+                compare (y);
+        }
+
+    EXPECT_LE (worst, bound) << "at " << worstAt;
+}
+
+TEST (WavefoldTriangle, FarOutAndNonFiniteInputsAreTheLibrarysOwn)
+{
+    for (const auto y : { 65537.0f, -1.0e6f, 3.0e38f, std::numeric_limits<float>::infinity(),
+                          -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN() })
+    {
+        const auto plain = PlainArithmetic::triangleFold (y);
+        const auto fast = FastArithmetic::triangleFold (y);
+
+        if (std::isnan (plain))
+            EXPECT_TRUE (std::isnan (fast)) << "at " << y;
+        else
+            EXPECT_EQ (plain, fast) << "at " << y;
+    }
+
+    EXPECT_EQ (0.0f, FastArithmetic::triangleFold (0.0f));
+    EXPECT_EQ (0.75f, FastArithmetic::triangleFold (0.75f));
+}
+
+// The fast wavefold works both channels of a sample side by side. Its fold is within 7e-7 / π of
+// the plain one's (above); at tone 1 the low-pass takes 0.85 of each step, so its own rounding
+// (an ulp below 1, 6e-8) adds at most 6e-8 / 0.85; the mix with inputs up to 2 rounds twice at
+// an ulp of 2 (2.4e-7).
+TEST (Wavefold, TheFastEngineFollowsThePlainOneInStereoAndMono)
+{
+    constexpr auto bound = 7.0e-7 / juce::MathConstants<double>::pi + 6.0e-8 / 0.85 + 2 * 0x1p-22;
+    const Controls controls { 1.0f, 0.8f, 1.0f, 1.0f };
+
+    for (const auto numChannels : { 1, 2 })
+    {
+        SCOPED_TRACE (numChannels);
+        auto input = makeNoise (numChannels, 6000, 2.0f, 7);
+        input.setSample (0, 1000, 1.0e5f);   // beyond the closed form's inputs
+        input.setSample (0, 5000, std::numeric_limits<float>::quiet_NaN());
+
+        PreparedFillings prepared;
+        auto fast = input, plain = input;
+
+        for (int start = 0; start < input.getNumSamples(); start += 500)
+        {
+            juce::AudioBuffer<float> fastBlock (fast.getArrayOfWritePointers(), numChannels, start, 500);
+            juce::AudioBuffer<float> plainBlock (plain.getArrayOfWritePointers(), numChannels, start, 500);
+            prepared.filling.process<FastArithmetic> (fastBlock, FillingType::wavefold, controls);
+            prepared.breadOneFilling.process<PlainArithmetic> (plainBlock, FillingType::wavefold, controls);
+        }
+
+        for (int ch = 0; ch < numChannels; ++ch)
+            for (int i = 0; i < input.getNumSamples(); ++i)
+            {
+                const auto f = fast.getSample (ch, i), p = plain.getSample (ch, i);
+
+                if (std::isnan (p))
+                    ASSERT_TRUE (std::isnan (f)) << "channel " << ch << ", sample " << i;
+                else
+                    ASSERT_LE (std::abs ((double) f - (double) p), bound) << "channel " << ch << ", sample " << i;
+            }
+
+        EXPECT_EQ (oscillatorOf (prepared.filling).oscPhase, oscillatorOf (prepared.breadOneFilling).oscPhase);
+        EXPECT_EQ (oscillatorOf (prepared.filling).resonatorIndex, oscillatorOf (prepared.breadOneFilling).resonatorIndex);
+    }
+}
+
+//==============================================================================
 struct PeriodCase
 {
     double sampleRate;
