@@ -1,4 +1,5 @@
 #include "PluginProcessor.h"
+#include "dsp/PeakMagnitude.h"
 #include "dsp/StageMix.h"
 #include "gui/PluginEditor.h"
 #include "state/ParameterEdits.h"
@@ -246,10 +247,10 @@ void VortelinAudioProcessor::raisePeaks (const juce::AudioBuffer<float>& buffer,
     const auto numSamples = buffer.getNumSamples();
 
     if (buffer.getNumChannels() > 0)
-        MeterPeaks::raise (left, buffer.getMagnitude (0, 0, numSamples));
+        MeterPeaks::raise (left, peakMagnitude (buffer.getReadPointer (0), numSamples));
 
     if (buffer.getNumChannels() > 1)
-        MeterPeaks::raise (right, buffer.getMagnitude (1, 0, numSamples));
+        MeterPeaks::raise (right, peakMagnitude (buffer.getReadPointer (1), numSamples));
 }
 
 AudioEngine::ParameterValues VortelinAudioProcessor::readParameters() const noexcept

@@ -148,6 +148,12 @@ void registerCostBenchmarks()
         measureBlockSizes (state, std::ref (small), std::ref (large), Signal::pinkNoiseMinus12);
     })->UseManualTime()->Unit (benchmark::kMillisecond);
 
+    benchmark::RegisterBenchmark ("blocks of 32 against 512/VectorReverb alone", [] (benchmark::State& state)
+    {
+        VectorReverbAlone small, large;
+        measureBlockSizes (state, std::ref (small), std::ref (large), Signal::pinkNoiseMinus12);
+    })->UseManualTime()->Unit (benchmark::kMillisecond);
+
     for (int recipe = 0; recipe < numFactoryPresets; ++recipe)
         benchmark::RegisterBenchmark ((std::string ("blocks of 32 against 512/") + factoryPresets[(size_t) recipe].name).c_str(),
                                       [recipe] (benchmark::State& state)

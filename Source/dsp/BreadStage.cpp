@@ -4,38 +4,6 @@
 
 namespace
 {
-    /** What a bread stage derives from its three controls, once per block. */
-    template <typename Arithmetic>
-    struct BreadStageValues
-    {
-        BreadStageValues (const BreadControls& controls, double sampleRate) noexcept
-            : shape (controls.second),
-              amount (controls.amount),
-              driveGain (1.0f + 18.0f * controls.first),                      // 1 to 19
-              inverseDriveGain (1.0f / driveGain),
-              bias ((controls.second - 0.5f) * 0.12f),                        // -0.06 to 0.06
-              driveOffset (Arithmetic::tanh (driveGain * bias)),
-              driveSmoothing (0.02f + 0.45f * controls.second),               // 0.02 to 0.47 per sample
-              lowpassPole (std::exp (-juce::MathConstants<float>::twoPi
-                                     * 70.0f * std::pow (220.0f, controls.first)   // about 70 Hz to 15.4 kHz
-                                     / (float) sampleRate)),
-              chorusDepth (controls.second),
-              echoDelay ((0.025f + 0.72f * (controls.first * controls.first)) * (float) sampleRate),  // 25 to 745 ms
-              echoFeedback (0.82f * controls.second),                         // 0 to 0.82
-              sampleRateFloat ((float) sampleRate),
-              lfoIncrement ((0.04 + 2.5 * (double) controls.first) / sampleRate)  // 0.04 to 2.54 Hz
-        {
-        }
-
-        float shape, amount;
-        float driveGain, inverseDriveGain, bias, driveOffset, driveSmoothing;
-        float lowpassPole;
-        float chorusDepth;
-        float echoDelay, echoFeedback;
-        float sampleRateFloat;
-        double lfoIncrement;
-    };
-
     constexpr int chunkLength = 64;
     using Chunk = float[2][chunkLength];
 
@@ -108,7 +76,7 @@ namespace
         and free of any memory, so the compiler can use vector instructions; the smoothing follows. */
     template <typename Arithmetic>
     void runDrive (float* const* data, int numChannels, int numSamples, BreadStage::Memory& memory,
-                   const BreadStageValues<Arithmetic>& values) noexcept
+                   const BreadSettings& values) noexcept
     {
         float* const states[] { &memory.driveLeft, &memory.driveRight };
         const auto smoothing = values.driveSmoothing;
@@ -122,7 +90,7 @@ namespace
             for (int ch = 0; ch < numChannels; ++ch)
                 for (int i = 0; i < length; ++i)
                     shaped[ch][i] = Arithmetic::divide (Arithmetic::tanh (values.driveGain * (data[ch][start + i] + values.bias))
-                                                            - values.driveOffset,
+                                                            - values.driveOffset<Arithmetic>(),
                                                         values.driveGain, values.inverseDriveGain);
 
             const float* const input[] { shaped[0], shaped[1] };
@@ -136,8 +104,7 @@ namespace
     }
 
     /** The chorus's delay in samples: 6 ms at depth 0; 23 to 33 ms at depth 1. */
-    template <typename Arithmetic>
-    float chorusDelay (const BreadStageValues<Arithmetic>& values, float lfo) noexcept
+    float chorusDelay (const BreadSettings& values, float lfo) noexcept
     {
         return (6.0f + 22.0f * values.chorusDepth + 5.0f * values.chorusDepth * lfo) * values.sampleRateFloat / 1000.0f;
     }
@@ -145,7 +112,7 @@ namespace
     /** Chorus and echo: one line per channel, read before the sample is written into it. */
     template <typename Arithmetic>
     void runDelayLine (float* const* data, int numChannels, int numSamples, BreadType type,
-                       const BreadStageValues<Arithmetic>& values, BreadStage::Memory& memory) noexcept
+                       const BreadSettings& values, BreadStage::Memory& memory) noexcept
     {
         ClearableLine* const lines[] { &memory.delayLeft, &memory.delayRight };
         const auto length = (juce::int32) memory.delayLeft.size();
@@ -190,6 +157,7 @@ namespace
 void BreadStage::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
+    cachedValid = false;
     const auto length = (size_t) longLineLength (sampleRate);
     memory.delayLeft.assign (length);
     memory.delayRight.assign (length);
@@ -206,6 +174,21 @@ void BreadStage::reset() noexcept
     memory.delayRight.clear();
 }
 
+const BreadSettings& BreadStage::settingsFor (const BreadControls& controls) noexcept
+{
+    const auto unchanged = cachedValid && controls.first == cachedControls.first && controls.second == cachedControls.second
+                        && controls.amount == cachedControls.amount;
+
+    if (! unchanged)
+    {
+        cachedSettings = BreadSettings (controls, sampleRate);
+        cachedControls = controls;
+        cachedValid = true;
+    }
+
+    return cachedSettings;
+}
+
 template <typename Arithmetic>
 void BreadStage::process (juce::AudioBuffer<float>& buffer, BreadType type, const BreadControls& controls) noexcept
 {
@@ -214,7 +197,7 @@ void BreadStage::process (juce::AudioBuffer<float>& buffer, BreadType type, cons
     if (memory.delayLeft.empty() || numSamples == 0)
         return;
 
-    const BreadStageValues<Arithmetic> values (controls, sampleRate);
+    const auto& values = settingsFor (controls);
 
     // With no channels the stage still moves on, so it keeps time with the host.
     const auto numChannels = numStageChannels (buffer.getNumChannels());
@@ -227,12 +210,12 @@ void BreadStage::process (juce::AudioBuffer<float>& buffer, BreadType type, cons
             break;
 
         case BreadType::drive:
-            runDrive (data, numChannels, numSamples, memory, values);
+            runDrive<Arithmetic> (data, numChannels, numSamples, memory, values);
             break;
 
         case BreadType::chorus:
         case BreadType::echo:
-            runDelayLine (data, numChannels, numSamples, type, values, memory);
+            runDelayLine<Arithmetic> (data, numChannels, numSamples, type, values, memory);
             return;
 
         case BreadType::granular: case BreadType::reverb: case BreadType::delay: case BreadType::lofi:

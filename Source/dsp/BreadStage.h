@@ -7,6 +7,44 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+/** What a bread stage derives from its three controls for a block. */
+struct BreadSettings
+{
+    BreadSettings (const BreadControls& controls, double sampleRate) noexcept
+        : shape (controls.second),
+          amount (controls.amount),
+          driveGain (1.0f + 18.0f * controls.first),                      // 1 to 19
+          inverseDriveGain (1.0f / driveGain),
+          bias ((controls.second - 0.5f) * 0.12f),                        // -0.06 to 0.06
+          driveOffsets { PlainArithmetic::tanh (driveGain * bias), FastArithmetic::tanh (driveGain * bias) },
+          driveSmoothing (0.02f + 0.45f * controls.second),               // 0.02 to 0.47 per sample
+          lowpassPole (std::exp (-juce::MathConstants<float>::twoPi
+                                 * 70.0f * std::pow (220.0f, controls.first)   // about 70 Hz to 15.4 kHz
+                                 / (float) sampleRate)),
+          chorusDepth (controls.second),
+          echoDelay ((0.025f + 0.72f * (controls.first * controls.first)) * (float) sampleRate),  // 25 to 745 ms
+          echoFeedback (0.82f * controls.second),                         // 0 to 0.82
+          sampleRateFloat ((float) sampleRate),
+          lfoIncrement ((0.04 + 2.5 * (double) controls.first) / sampleRate)  // 0.04 to 2.54 Hz
+    {
+    }
+
+    /** The shaped bias alone, which the drive takes away so that silence stays silent; each
+        arithmetic takes away its own shaping of it. */
+    template <typename Arithmetic>
+    float driveOffset() const noexcept   { return std::is_same_v<Arithmetic, PlainArithmetic> ? driveOffsets.plain : driveOffsets.fast; }
+
+    float shape, amount;
+    float driveGain, inverseDriveGain, bias;
+    struct { float plain, fast; } driveOffsets;
+    float driveSmoothing;
+    float lowpassPole;
+    float chorusDepth;
+    float echoDelay, echoFeedback;
+    float sampleRateFloat;
+    double lfoIncrement;
+};
+
 /**
     One bread of type filter, drive, chorus or echo, on the first two channels of a block.
 
@@ -37,6 +75,13 @@ public:
     const Memory& getMemory() const noexcept   { return memory; }
 
 private:
+    /** The block's settings: worked out again only when a control has changed since the last
+        block, which spares small blocks their powers and exponentials. */
+    const BreadSettings& settingsFor (const BreadControls& controls) noexcept;
+
     Memory memory;
     double sampleRate = 44100.0;
+    BreadSettings cachedSettings { {}, sampleRate };
+    BreadControls cachedControls;
+    bool cachedValid = false;
 };

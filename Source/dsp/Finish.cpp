@@ -1,4 +1,5 @@
 #include "Finish.h"
+#include "PeakMagnitude.h"
 #include "StageMix.h"
 
 void Finish::prepare (double sampleRate, const Settings& start)
@@ -101,8 +102,7 @@ namespace
         }
 
         allFinite = allFinite && numNonFinite == 0;
-        const auto range = juce::FloatVectorOperations::findMinAndMax (out, length);
-        return juce::jmax (-range.getStart(), range.getEnd());
+        return peakMagnitude (out, length);
     }
 }
 
@@ -129,7 +129,7 @@ void Finish::processSteadily (juce::AudioBuffer<float>& wet, const juce::AudioBu
         auto dryPeak = 0.0f;
 
         for (int channel = 0; channel < numChannels; ++channel)
-            dryPeak = juce::jmax (dryPeak, dry.getMagnitude (channel, start, length));
+            dryPeak = juce::jmax (dryPeak, peakMagnitude (dry.getReadPointer (channel, start), length));
 
         const auto bound = (mix / drive + (1.0f - mix) * dryPeak) * gain;
 

@@ -1,4 +1,4 @@
-#include "AudioTestHelpers.h"
+#include "FillingTestSupport.h"
 #include "dsp/BreadStage.h"
 
 using namespace vortelinTests;
@@ -225,4 +225,64 @@ TEST (BreadStage, UnpreparedStagesAndEmptyBlocksChangeNothing)
     prepared.process (empty, BreadType::chorus, { 0.5f, 0.5f, 1.0f });
     EXPECT_EQ (prepared.getMemory().writeIndex, 0);
     EXPECT_EQ (prepared.getMemory().lfoPhase, 0.0);
+}
+
+// Every type reads its controls and the rate afresh whenever they change: a change of one control
+// between two blocks, or a new rate, must reach the next block (its sound, or for the echo's
+// feedback what it writes into the lines) however long things stood still.
+TEST (BreadStage, EachChangeOfAControlOrTheRateTakesEffectAtTheNextBlock)
+{
+    const BreadControls standing { 0.4f, 0.7f, 0.9f };
+    float BreadControls::* const controls[] { &BreadControls::first, &BreadControls::second, &BreadControls::amount };
+
+    for (const auto type : breadStageTypes)
+        for (const auto control : controls)
+        {
+            SCOPED_TRACE (testing::Message() << typeInfo (type).name << ", control " << (&(standing.*control) - &standing.first));
+            BreadStage changed, unchanged;
+            changed.prepare (sampleRate);
+            unchanged.prepare (sampleRate);
+
+            // 170 ms of history, so that the echo has something to read at either delay.
+            for (unsigned block = 0; block < 8; ++block)
+            {
+                auto audio = makeNoise (2, 1024, 0.8f, block + 1);
+                auto copy = audio;
+                changed.process (audio, type, standing);
+                unchanged.process (copy, type, standing);
+            }
+
+            auto moved = standing;
+            moved.*control += 0.1f;
+            auto afterChange = makeNoise (2, 256, 0.8f, 9);
+            auto afterNoChange = afterChange;
+            changed.process (afterChange, type, moved);
+            unchanged.process (afterNoChange, type, standing);
+
+            auto largestDifference = 0.0f;
+
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < afterChange.getNumSamples(); ++i)
+                    largestDifference = juce::jmax (largestDifference, std::abs (afterChange.getSample (channel, i) - afterNoChange.getSample (channel, i)));
+
+            const auto linesDiffer = fillingtests::firstDifference (changed.getMemory().delayLeft, unchanged.getMemory().delayLeft) >= 0;
+            EXPECT_TRUE (largestDifference > 0.0f || linesDiffer);
+        }
+
+    for (const auto type : breadStageTypes)
+    {
+        SCOPED_TRACE (typeInfo (type).name);
+        BreadStage moved, fresh;
+        moved.prepare (sampleRate);
+        auto before = makeNoise (2, 256, 0.8f, 3);
+        moved.process (before, type, standing);
+
+        moved.prepare (2.0 * sampleRate);
+        fresh.prepare (2.0 * sampleRate);
+        auto afterMove = makeNoise (2, 4096, 0.8f, 4);
+        auto afterFresh = afterMove;
+        moved.process (afterMove, type, standing);
+        fresh.process (afterFresh, type, standing);
+        expectSameAudio (afterMove, afterFresh);
+    }
 }
