@@ -1,6 +1,7 @@
 #include "BreadStage.h"
 #include "LineLengths.h"
 #include "StageMix.h"
+#include "WideLoops.h"
 
 namespace
 {
@@ -11,7 +12,7 @@ namespace
         every new state to `output`. The two channels' states stay in registers side by side, so
         their chains of dependent arithmetic overlap. */
     template <typename Step>
-    void runRecurrence (float* const* states, const float* const* input, Chunk& output, int numChannels, int length,
+    forcedinline void runRecurrence (float* const* states, const float* const* input, Chunk& output, int numChannels, int length,
                         Step step) noexcept
     {
         if (numChannels == 2)
@@ -45,8 +46,8 @@ namespace
 
     /** Filter: a one-pole low-pass; shape 0 keeps the low-pass, 0.5 half the input, 1 the high-pass.
         The low-pass runs as a recurrence; the mix of a chunk follows in vector instructions. */
-    template <typename Values>
-    void runFilter (float* const* data, int numChannels, int numSamples, BreadStage::Memory& memory, const Values& values) noexcept
+    forcedinline void runFilter (float* const* data, int numChannels, int numSamples, BreadStage::Memory& memory,
+                                 const BreadSettings& values) noexcept
     {
         float* const states[] { &memory.lowpassLeft, &memory.lowpassRight };
         const auto coefficient = 1.0f - values.lowpassPole;
@@ -75,8 +76,8 @@ namespace
     /** Drive: a biased tanh, smoothed. The shaping of a chunk is worked out first, sample by sample
         and free of any memory, so the compiler can use vector instructions; the smoothing follows. */
     template <typename Arithmetic>
-    void runDrive (float* const* data, int numChannels, int numSamples, BreadStage::Memory& memory,
-                   const BreadSettings& values) noexcept
+    forcedinline void runDrive (float* const* data, int numChannels, int numSamples, BreadStage::Memory& memory,
+                                const BreadSettings& values) noexcept
     {
         float* const states[] { &memory.driveLeft, &memory.driveRight };
         const auto smoothing = values.driveSmoothing;
@@ -101,6 +102,46 @@ namespace
                 for (int i = 0; i < length; ++i)
                     data[ch][start + i] = mixStageOutput (data[ch][start + i], shaped[ch][i], values.amount);
         }
+    }
+
+   #if VORTELIN_WIDE_LOOPS
+    /** The filter and the fast drive with their vector loops eight samples a step. */
+    VORTELIN_WIDE_LOOP_FUNCTION void runFilterWide (float* const* data, int numChannels, int numSamples, BreadStage::Memory& memory,
+                                                    const BreadSettings& values) noexcept
+    {
+        runFilter (data, numChannels, numSamples, memory, values);
+    }
+
+    VORTELIN_WIDE_LOOP_FUNCTION void runFastDriveWide (float* const* data, int numChannels, int numSamples, BreadStage::Memory& memory,
+                                                       const BreadSettings& values) noexcept
+    {
+        runDrive<FastArithmetic> (data, numChannels, numSamples, memory, values);
+    }
+   #endif
+
+    /** Runs the filter or the drive, in AVX2 registers where the stage may and the arithmetic is the fast one. */
+    template <typename Arithmetic>
+    void runShaper (BreadType type, bool wide, float* const* data, int numChannels, int numSamples, BreadStage::Memory& memory,
+                    const BreadSettings& values) noexcept
+    {
+       #if VORTELIN_WIDE_LOOPS
+        if (std::is_same_v<Arithmetic, FastArithmetic> && wide)
+        {
+            if (type == BreadType::filter)
+                runFilterWide (data, numChannels, numSamples, memory, values);
+            else
+                runFastDriveWide (data, numChannels, numSamples, memory, values);
+
+            return;
+        }
+       #endif
+
+        juce::ignoreUnused (wide);
+
+        if (type == BreadType::filter)
+            runFilter (data, numChannels, numSamples, memory, values);
+        else
+            runDrive<Arithmetic> (data, numChannels, numSamples, memory, values);
     }
 
     /** The chorus's delay in samples: 6 ms at depth 0; 23 to 33 ms at depth 1. */
@@ -158,6 +199,7 @@ void BreadStage::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
     cachedValid = false;
+    runsWideLoops = wideLoops::available();
     const auto length = (size_t) longLineLength (sampleRate);
     memory.delayLeft.assign (length);
     memory.delayRight.assign (length);
@@ -206,11 +248,8 @@ void BreadStage::process (juce::AudioBuffer<float>& buffer, BreadType type, cons
     switch (type)
     {
         case BreadType::filter:
-            runFilter (data, numChannels, numSamples, memory, values);
-            break;
-
         case BreadType::drive:
-            runDrive<Arithmetic> (data, numChannels, numSamples, memory, values);
+            runShaper<Arithmetic> (type, runsWideLoops, data, numChannels, numSamples, memory, values);
             break;
 
         case BreadType::chorus:

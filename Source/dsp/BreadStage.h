@@ -84,4 +84,5 @@ private:
     BreadSettings cachedSettings { {}, sampleRate };
     BreadControls cachedControls;
     bool cachedValid = false;
+    bool runsWideLoops = false;   // the fast filter's and drive's vector loops in AVX2 registers
 };

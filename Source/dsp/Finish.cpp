@@ -1,9 +1,11 @@
 #include "Finish.h"
 #include "PeakMagnitude.h"
 #include "StageMix.h"
+#include "WideLoops.h"
 
 void Finish::prepare (double sampleRate, const Settings& start)
 {
+    runsWideLoops = wideLoops::available();
     limiterRelease = (float) std::exp (-1.0 / (0.15 * sampleRate));   // 150 ms
     fadeInStep = (float) (1.0 / (0.12 * sampleRate));                  // 120 ms
     fadeOutStep = (float) (1.0 / (0.015 * sampleRate));                // 15 ms
@@ -80,12 +82,38 @@ void Finish::limit (const float* const* finished, float* const* out, int numChan
     }
 }
 
+void Finish::release (const float* const* finished, float* const* out, int numChannels, int length) noexcept
+{
+    // With every peak under the ceiling each step is the same function of the gain alone, so once
+    // a step leaves the gain where it was (at 1, or where the recovery is too small for a float to
+    // move), every later step does too: the rest of the chunk is one multiplication.
+    auto i = 0;
+
+    while (i < length)
+    {
+        const auto previous = limiterGain;
+        const auto gain = nextLimiterGain (0.0f);
+
+        for (int channel = 0; channel < numChannels; ++channel)
+            out[channel][i] = finished[channel][i] * gain;
+
+        ++i;
+
+        if (gain == previous)
+            break;
+    }
+
+    for (int channel = 0; channel < numChannels; ++channel)
+        for (int j = i; j < length; ++j)
+            out[channel][j] = finished[channel][j] * limiterGain;
+}
+
 namespace
 {
     /** The finished samples of one channel's chunk, guarded, into out (which may be the wet chunk
         itself); returns their largest magnitude, and clears allFinite if one was not finite. */
     template <typename Arithmetic>
-    float finishChunk (const float* wet, const float* dry, float* out, int length, float mix, float drive, float gain,
+    forcedinline float finishChunkOf (const float* wet, const float* dry, float* out, int length, float mix, float drive, float gain,
                        bool& allFinite) noexcept
     {
         const auto inverseDrive = 1.0f / drive;
@@ -104,6 +132,29 @@ namespace
         allFinite = allFinite && numNonFinite == 0;
         return peakMagnitude (out, length);
     }
+
+   #if VORTELIN_WIDE_LOOPS
+    /** The fast arithmetic's chunk, eight samples a step. */
+    VORTELIN_WIDE_LOOP_FUNCTION float finishFastChunkWide (const float* wet, const float* dry, float* out, int length, float mix,
+                                                           float drive, float gain, bool& allFinite) noexcept
+    {
+        return finishChunkOf<FastArithmetic> (wet, dry, out, length, mix, drive, gain, allFinite);
+    }
+   #endif
+
+    template <typename Arithmetic>
+    float finishChunk (bool wideLoops, const float* wet, const float* dry, float* out, int length, float mix, float drive,
+                       float gain, bool& allFinite) noexcept
+    {
+       #if VORTELIN_WIDE_LOOPS
+        if constexpr (std::is_same_v<Arithmetic, FastArithmetic>)
+            if (wideLoops)
+                return finishFastChunkWide (wet, dry, out, length, mix, drive, gain, allFinite);
+       #endif
+
+        juce::ignoreUnused (wideLoops);
+        return finishChunkOf<Arithmetic> (wet, dry, out, length, mix, drive, gain, allFinite);
+    }
 }
 
 template <typename Arithmetic>
@@ -113,7 +164,7 @@ void Finish::processSteadily (juce::AudioBuffer<float>& wet, const juce::AudioBu
     // With nothing gliding and the processed signal fully in, every sample is the same formula
     // with the same values, so a chunk is worked out channel by channel, which lets the compiler
     // use vector instructions. The limiter then takes the chunk's samples one by one, as the
-    // sample-by-sample path would, unless it is open and has nothing to do.
+    // sample-by-sample path would, unless none of them reaches the ceiling: then it only recovers.
     const auto mix = biteSmoothed.getTargetValue();
     const auto drive = 1.0f + 4.5f * toastSmoothed.getTargetValue();
     const auto gain = outputGainSmoothed.getTargetValue();
@@ -138,7 +189,7 @@ void Finish::processSteadily (juce::AudioBuffer<float>& wet, const juce::AudioBu
             for (int channel = 0; channel < numChannels; ++channel)
             {
                 auto* samples = wet.getWritePointer (channel, start);
-                finishChunk<Arithmetic> (samples, dry.getReadPointer (channel, start), samples, length, mix, drive, gain, allFinite);
+                finishChunk<Arithmetic> (runsWideLoops, samples, dry.getReadPointer (channel, start), samples, length, mix, drive, gain, allFinite);
             }
 
             continue;
@@ -150,21 +201,16 @@ void Finish::processSteadily (juce::AudioBuffer<float>& wet, const juce::AudioBu
 
         for (int channel = 0; channel < numChannels; ++channel)
         {
-            chunkPeak = juce::jmax (chunkPeak, finishChunk<Arithmetic> (wet.getReadPointer (channel, start), dry.getReadPointer (channel, start),
+            chunkPeak = juce::jmax (chunkPeak, finishChunk<Arithmetic> (runsWideLoops, wet.getReadPointer (channel, start), dry.getReadPointer (channel, start),
                                                                         chunk[channel], length, mix, drive, gain, allFinite));
             out[channel] = wet.getWritePointer (channel, start);
             finished[channel] = chunk[channel];
         }
 
-        if (limiterGain == 1.0f && chunkPeak <= limiterCeiling)
-        {
-            for (int channel = 0; channel < numChannels; ++channel)
-                std::copy (chunk[channel], chunk[channel] + length, out[channel]);
-        }
+        if (chunkPeak <= limiterCeiling)
+            release (finished, out, numChannels, length);
         else
-        {
             limit (finished, out, numChannels, length);
-        }
     }
 }
 

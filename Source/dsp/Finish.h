@@ -45,10 +45,13 @@ private:
     float nextLimiterGain (float peak) noexcept;
     /** The limiter over finished samples, one by one, into out. */
     void limit (const float* const* finished, float* const* out, int numChannels, int length) noexcept;
+    /** The limiter over finished samples that are all under the ceiling: the gain can only recover. */
+    void release (const float* const* finished, float* const* out, int numChannels, int length) noexcept;
 
     juce::SmoothedValue<float> toastSmoothed, biteSmoothed, outputGainSmoothed;
     float limiterRelease = 0.999f;
     float limiterGain = 1.0f;
+    bool runsWideLoops = false;   // the fast chunks in AVX2 registers
     float typeFade = 1.0f;
     float fadeInStep = 0.0f, fadeOutStep = 0.0f;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <cstring>
 #include <random>
 
 namespace vortelinTests
@@ -40,5 +41,22 @@ namespace vortelinTests
             for (int i = 0; i < actual.getNumSamples(); ++i)
                 ASSERT_EQ (actual.getSample (channel, i), expected.getSample (channel, i))
                     << "channel " << channel << ", sample " << i;
+    }
+
+    inline std::uint32_t bitsOf (float value)
+    {
+        std::uint32_t bits;
+        std::memcpy (&bits, &value, sizeof (bits));
+        return bits;
+    }
+
+    /** Bit for bit, so that 0 and -0 count as different. */
+    inline void expectSameBits (const juce::AudioBuffer<float>& actual, const juce::AudioBuffer<float>& expected)
+    {
+        for (int channel = 0; channel < expected.getNumChannels(); ++channel)
+            for (int i = 0; i < expected.getNumSamples(); ++i)
+                ASSERT_EQ (bitsOf (actual.getSample (channel, i)), bitsOf (expected.getSample (channel, i)))
+                    << "channel " << channel << ", sample " << i << ": " << actual.getSample (channel, i)
+                    << " against " << expected.getSample (channel, i);
     }
 }

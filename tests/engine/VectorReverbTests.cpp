@@ -10,27 +10,11 @@
 #include <cstring>
 
 using vortelinTests::makeNoise;
+using vortelinTests::expectSameBits;
 
 namespace
 {
     using Parameters = juce::Reverb::Parameters;
-
-    std::uint32_t bitsOf (float value)
-    {
-        std::uint32_t bits;
-        std::memcpy (&bits, &value, sizeof (bits));
-        return bits;
-    }
-
-    /** Bit for bit, so that 0 and -0 count as different. */
-    void expectSameBits (const juce::AudioBuffer<float>& actual, const juce::AudioBuffer<float>& expected)
-    {
-        for (int channel = 0; channel < expected.getNumChannels(); ++channel)
-            for (int i = 0; i < expected.getNumSamples(); ++i)
-                ASSERT_EQ (bitsOf (actual.getSample (channel, i)), bitsOf (expected.getSample (channel, i)))
-                    << "channel " << channel << ", sample " << i << ": " << actual.getSample (channel, i)
-                    << " against " << expected.getSample (channel, i);
-    }
 
     Parameters makeParameters (float roomSize, float damping, float wetLevel, float dryLevel, float width, float freezeMode)
     {
