@@ -59,4 +59,16 @@ namespace vortelinTests
                     << "channel " << channel << ", sample " << i << ": " << actual.getSample (channel, i)
                     << " against " << expected.getSample (channel, i);
     }
+
+    /** The largest difference between two blocks of the same shape, sample for sample. */
+    inline float largestDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+    {
+        auto largest = 0.0f;
+
+        for (int channel = 0; channel < a.getNumChannels(); ++channel)
+            for (int i = 0; i < a.getNumSamples(); ++i)
+                largest = juce::jmax (largest, std::abs (a.getSample (channel, i) - b.getSample (channel, i)));
+
+        return largest;
+    }
 }

@@ -259,14 +259,8 @@ TEST (BreadStage, EachChangeOfAControlOrTheRateTakesEffectAtTheNextBlock)
             changed.process (afterChange, type, moved);
             unchanged.process (afterNoChange, type, standing);
 
-            auto largestDifference = 0.0f;
-
-            for (int channel = 0; channel < 2; ++channel)
-                for (int i = 0; i < afterChange.getNumSamples(); ++i)
-                    largestDifference = juce::jmax (largestDifference, std::abs (afterChange.getSample (channel, i) - afterNoChange.getSample (channel, i)));
-
             const auto linesDiffer = fillingtests::firstDifference (changed.getMemory().delayLeft, unchanged.getMemory().delayLeft) >= 0;
-            EXPECT_TRUE (largestDifference > 0.0f || linesDiffer);
+            EXPECT_TRUE (largestDifference (afterChange, afterNoChange) > 0.0f || linesDiffer);
         }
 
     for (const auto type : breadStageTypes)

@@ -9,6 +9,7 @@ namespace fillingtests
 using vortelinTests::makeConstant;
 using vortelinTests::makeNoise;
 using vortelinTests::expectSameAudio;
+using vortelinTests::largestDifference;
 
 /** The filling controls with the amount fully wet unless said otherwise. */
 struct Controls

@@ -430,13 +430,7 @@ TEST (OscillatorControls, EachChangeBetweenBlocksTakesEffectAtTheNextBlock)
             changed.run (type, moved, afterChange);
             unchanged.run (type, standing, afterNoChange);
 
-            auto largestDifference = 0.0f;
-
-            for (int channel = 0; channel < 2; ++channel)
-                for (int i = 0; i < afterChange.getNumSamples(); ++i)
-                    largestDifference = juce::jmax (largestDifference, std::abs (afterChange.getSample (channel, i) - afterNoChange.getSample (channel, i)));
-
-            EXPECT_GT (largestDifference, 0.0f);
+            EXPECT_GT (largestDifference (afterChange, afterNoChange), 0.0f);
         }
 }
 } // namespace
