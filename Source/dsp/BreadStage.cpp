@@ -150,7 +150,28 @@ namespace
         return (6.0f + 22.0f * values.chorusDepth + 5.0f * values.chorusDepth * lfo) * values.sampleRateFloat / 1000.0f;
     }
 
-    /** Chorus and echo: one line per channel, read before the sample is written into it. */
+    /** One channel's chunk of a chorus or an echo: each sample is read from its line at its
+        position, then written, in order. The channels share nothing but the positions, so each
+        runs its chunk alone. */
+    template <BreadType type>
+    void runDelayLineChannel (float* samples, ClearableLine& line, const float* positions, juce::int32 firstWrite,
+                              juce::int32 length, int numSamples, const BreadSettings& values) noexcept
+    {
+        auto w = firstWrite;
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto x = samples[i];
+            const auto delayed = readInterpolated (line, positions[i]);
+            line.write ((size_t) w, type == BreadType::chorus ? x : x + values.echoFeedback * delayed);
+            samples[i] = mixStageOutput (x, delayed, values.amount);
+            w = w + 1 < length ? w + 1 : 0;
+        }
+    }
+
+    /** Chorus and echo: one line per channel, read before the sample is written into it. A chunk's
+        read positions are worked out first, the LFO's steps in a row and then the delays, which
+        the compiler can put in vector instructions. */
     template <typename Arithmetic>
     void runDelayLine (float* const* data, int numChannels, int numSamples, BreadType type,
                        const BreadSettings& values, BreadStage::Memory& memory) noexcept
@@ -162,23 +183,34 @@ namespace
         if (type == BreadType::chorus)
             lfo.start (memory.lfoPhase, values.lfoIncrement);
 
-        for (int i = 0; i < numSamples; ++i)
+        float lfoValues[chunkLength], positions[chunkLength];
+
+        for (int start = 0; start < numSamples; start += chunkLength)
         {
-            const auto w = memory.writeIndex;
-            const auto readPosition = (float) w - (type == BreadType::chorus ? chorusDelay (values, (float) lfo.next (memory.lfoPhase))
-                                                                             : values.echoDelay);
+            const auto chunk = juce::jmin (chunkLength, numSamples - start);
+            const auto firstWrite = memory.writeIndex;
+
+            for (int i = 0; i < chunk; ++i)
+            {
+                lfoValues[i] = type == BreadType::chorus ? (float) lfo.next (memory.lfoPhase) : 0.0f;
+                advanceLfo (memory.lfoPhase, values.lfoIncrement);
+            }
+
+            for (int i = 0; i < chunk; ++i)
+            {
+                const auto w = firstWrite + i < length ? firstWrite + i : firstWrite + i - length;
+                positions[i] = (float) w - (type == BreadType::chorus ? chorusDelay (values, lfoValues[i]) : values.echoDelay);
+            }
 
             for (int ch = 0; ch < numChannels; ++ch)
             {
-                auto& line = *lines[ch];
-                const auto x = data[ch][i];
-                const auto delayed = readInterpolated (line, readPosition);
-                line.write ((size_t) w, type == BreadType::chorus ? x : x + values.echoFeedback * delayed);
-                data[ch][i] = mixStageOutput (x, delayed, values.amount);
+                if (type == BreadType::chorus)
+                    runDelayLineChannel<BreadType::chorus> (data[ch] + start, *lines[ch], positions, firstWrite, length, chunk, values);
+                else
+                    runDelayLineChannel<BreadType::echo> (data[ch] + start, *lines[ch], positions, firstWrite, length, chunk, values);
             }
 
-            memory.writeIndex = w + 1 < length ? w + 1 : 0;
-            advanceLfo (memory.lfoPhase, values.lfoIncrement);
+            memory.writeIndex = (juce::int32) (((juce::int64) firstWrite + chunk) % length);
         }
     }
 

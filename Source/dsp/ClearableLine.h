@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 /**
@@ -66,8 +67,11 @@ inline float readInterpolated (const ClearableLine& line, float position) noexce
     while (position >= length)
         position -= length;
 
-    const auto j = (size_t) position;
+    // Through a signed integer: the position is below the length, so the index is the same, and the
+    // conversions each way are one instruction, where an unsigned 64-bit one takes a branch.
+    const auto whole = (std::int64_t) position;
+    const auto j = (size_t) whole;
     const auto j1 = j + 1 < line.size() ? j + 1 : 0;
-    const auto fraction = position - (float) j;
+    const auto fraction = position - (float) whole;
     return line[j] + (line[j1] - line[j]) * fraction;
 }
