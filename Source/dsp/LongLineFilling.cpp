@@ -64,6 +64,8 @@ float positionBefore (juce::int32 writeIndex, float delayMs, float sampleRate) n
 /** Where granular's two taps read and how much each weighs: the same for both channels. */
 struct GranularSample
 {
+    GranularSample() noexcept = default;
+
     GranularSample (const LongLineSettings& settings, LongLineSample sample) noexcept
         : writeIndex (sample.writeIndex),
           positionA (positionBefore (sample.writeIndex, settings.grainBaseMs + 1.37f * (1.0f - sample.lfo) * settings.grainDepthMs,
@@ -146,10 +148,15 @@ struct AsItIs
     LongLineSample operator() (LongLineSample sample) const noexcept   { return sample; }
 };
 
+/** How a type's channels share the loop: apart, each channel running a chunk on its own, when
+    they share nothing but what is worked out for each sample beforehand; in turn, sample by
+    sample, when they draw from a shared state (lo-fi's noise). */
+enum class Channels { apart, inTurn };
+
 /** Runs the shared loop with one type's step, `wetFor (channel, channelIndex, prepared, x)`, where
-    `prepared` is `prepare (sample)`, worked out once for both channels. The LFO (0 to 1) and the
-    write index move on every sample, also when the block has no channels. */
-template <typename Arithmetic, Lfo lfoUse, typename PrepareFunction, typename WetFunction>
+    `prepared` is `prepare (sample)`, worked out once for both channels, a chunk at a time. The
+    LFO (0 to 1) and the write index move on every sample, also when the block has no channels. */
+template <typename Arithmetic, Lfo lfoUse, Channels channelUse, typename PrepareFunction, typename WetFunction>
 void runLongLineLoop (juce::AudioBuffer<float>& buffer, Memory& memory, const LongLineSettings& settings,
                       float amount, PrepareFunction prepare, WetFunction wetFor)
 {
@@ -167,26 +174,40 @@ void runLongLineLoop (juce::AudioBuffer<float>& buffer, Memory& memory, const Lo
         { memory.bufferRight, memory.heldRight, memory.holdCounterRight, memory.smearRight }
     };
 
-    auto lfoPhase = memory.lfoPhase;
-    auto writeIndex = memory.writeIndex;
+    constexpr int chunkLength = 64;
+    decltype (prepare (LongLineSample {})) prepared[chunkLength];
 
-    for (int i = 0; i < buffer.getNumSamples(); ++i)
+    for (int start = 0; start < buffer.getNumSamples(); start += chunkLength)
     {
-        const auto lfoValue = lfoUse == Lfo::used ? (float) (0.5 + 0.5 * lfo.next (lfoPhase)) : 0.0f;
-        const auto prepared = prepare (LongLineSample { writeIndex, lfoValue });
-        advanceLfo (lfoPhase, settings.lfoIncrement);
+        const auto chunk = juce::jmin (chunkLength, buffer.getNumSamples() - start);
 
-        for (int ch = 0; ch < numChannels; ++ch)
+        for (int i = 0; i < chunk; ++i)
         {
-            const auto x = data[ch][i];
-            data[ch][i] = mixStageOutput (x, wetFor (channels[ch], ch, prepared, x), amount);
+            const auto lfoValue = lfoUse == Lfo::used ? (float) (0.5 + 0.5 * lfo.next (memory.lfoPhase)) : 0.0f;
+            prepared[i] = prepare (LongLineSample { memory.writeIndex, lfoValue });
+            advanceLfo (memory.lfoPhase, settings.lfoIncrement);
+            memory.writeIndex = memory.writeIndex + 1 < length ? memory.writeIndex + 1 : 0;
         }
 
-        writeIndex = writeIndex + 1 < length ? writeIndex + 1 : 0;
-    }
+        const auto runChannel = [&] (int ch, int i)
+        {
+            auto& x = data[ch][start + i];
+            x = mixStageOutput (x, wetFor (channels[ch], ch, prepared[i], x), amount);
+        };
 
-    memory.lfoPhase = lfoPhase;
-    memory.writeIndex = writeIndex;
+        if (channelUse == Channels::apart)
+        {
+            for (int ch = 0; ch < numChannels; ++ch)
+                for (int i = 0; i < chunk; ++i)
+                    runChannel (ch, i);
+        }
+        else
+        {
+            for (int i = 0; i < chunk; ++i)
+                for (int ch = 0; ch < numChannels; ++ch)
+                    runChannel (ch, i);
+        }
+    }
 
     memory.heldLeft = channels[0].held;
     memory.holdCounterLeft = channels[0].holdCounter;
@@ -226,8 +247,8 @@ void LongLineFilling::process (juce::AudioBuffer<float>& buffer, FillingType typ
     switch (type)
     {
         case FillingType::granular:
-            runLongLineLoop<Arithmetic, Lfo::used> (buffer, memory, settings, amount,
-                                                    [&settings] (LongLineSample sample) { return GranularSample (settings, sample); },
+            runLongLineLoop<Arithmetic, Lfo::used, Channels::apart> (buffer, memory, settings, amount,
+                                                                     [&settings] (LongLineSample sample) { return GranularSample (settings, sample); },
                                                     [&settings] (LongLineChannel& channel, int, const GranularSample& sample, float x)
             {
                 return granularWet (settings, channel, sample, x);
@@ -235,21 +256,21 @@ void LongLineFilling::process (juce::AudioBuffer<float>& buffer, FillingType typ
             break;
 
         case FillingType::delay:
-            runLongLineLoop<Arithmetic, Lfo::unused> (buffer, memory, settings, amount, AsItIs(), [&settings] (LongLineChannel& channel, int ch, LongLineSample sample, float x)
+            runLongLineLoop<Arithmetic, Lfo::unused, Channels::apart> (buffer, memory, settings, amount, AsItIs(), [&settings] (LongLineChannel& channel, int ch, LongLineSample sample, float x)
             {
                 return delayWet (settings, channel, sample, x, ch == 0 ? 0.0f : settings.spreadSamples);
             });
             break;
 
         case FillingType::lofi:
-            runLongLineLoop<Arithmetic, Lfo::unused> (buffer, memory, settings, amount, AsItIs(), [this, &settings] (LongLineChannel& channel, int, LongLineSample, float x)
+            runLongLineLoop<Arithmetic, Lfo::unused, Channels::inTurn> (buffer, memory, settings, amount, AsItIs(), [this, &settings] (LongLineChannel& channel, int, LongLineSample, float x)
             {
                 return lofiWet (settings, channel, memory.randomState, x);
             });
             break;
 
         case FillingType::smear:
-            runLongLineLoop<Arithmetic, Lfo::used> (buffer, memory, settings, amount, AsItIs(), [&settings] (LongLineChannel& channel, int, LongLineSample sample, float x)
+            runLongLineLoop<Arithmetic, Lfo::used, Channels::apart> (buffer, memory, settings, amount, AsItIs(), [&settings] (LongLineChannel& channel, int, LongLineSample sample, float x)
             {
                 return smearWet (settings, channel, sample, x);
             });
