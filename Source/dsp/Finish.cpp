@@ -59,7 +59,7 @@ bool Finish::isSteady (bool fadingOut, int numChannels) const noexcept
         && ! toastSmoothed.isSmoothing() && ! biteSmoothed.isSmoothing() && ! outputGainSmoothed.isSmoothing();
 }
 
-float Finish::nextLimiterGain (float peak) noexcept
+forcedinline float Finish::nextLimiterGain (float peak) noexcept
 {
     const auto target = peak > limiterCeiling ? limiterCeiling / peak : 1.0f;
     limiterGain = limiterGain > target ? target : target + (limiterGain - target) * limiterRelease;
@@ -84,28 +84,27 @@ void Finish::limit (const float* const* finished, float* const* out, int numChan
 
 void Finish::release (const float* const* finished, float* const* out, int numChannels, int length) noexcept
 {
-    // With every peak under the ceiling each step is the same function of the gain alone, so once
-    // a step leaves the gain where it was (at 1, or where the recovery is too small for a float to
-    // move), every later step does too: the rest of the chunk is one multiplication.
+    // With every peak under the ceiling each step is the same function of the gain alone: the
+    // gains are stepped first, a chain of three operations a sample, and the samples scaled after
+    // in vector instructions. Once a step leaves the gain where it was (at 1, or where the recovery
+    // is too small for a float to move), every later step does too.
+    float gains[steadyChunkLength];
     auto i = 0;
 
     while (i < length)
     {
         const auto previous = limiterGain;
-        const auto gain = nextLimiterGain (0.0f);
+        gains[i++] = nextLimiterGain (0.0f);
 
-        for (int channel = 0; channel < numChannels; ++channel)
-            out[channel][i] = finished[channel][i] * gain;
-
-        ++i;
-
-        if (gain == previous)
+        if (limiterGain == previous)
             break;
     }
 
+    std::fill (gains + i, gains + length, limiterGain);
+
     for (int channel = 0; channel < numChannels; ++channel)
-        for (int j = i; j < length; ++j)
-            out[channel][j] = finished[channel][j] * limiterGain;
+        for (int j = 0; j < length; ++j)
+            out[channel][j] = finished[channel][j] * gains[j];
 }
 
 namespace

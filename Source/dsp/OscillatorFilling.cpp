@@ -5,6 +5,11 @@
 #if defined (__SSE2__) || defined (_M_X64)
  #include <emmintrin.h>
  #define VORTELIN_WAVEFOLD_LANES 1
+ #if defined (_MSC_VER)
+  #define VORTELIN_OUT_OF_LINE __declspec (noinline)
+ #else
+  #define VORTELIN_OUT_OF_LINE __attribute__ ((noinline))
+ #endif
 #else
  #define VORTELIN_WAVEFOLD_LANES 0
 #endif
@@ -128,8 +133,23 @@ void runOscillatorLoop (juce::AudioBuffer<float>& buffer, Memory& memory, const 
     memory.lowpassState[1] = channels[1].memory;
 }
 #if VORTELIN_WAVEFOLD_LANES
+/** The library's fold for the lanes the closed form does not stand in for: rare, and kept out of
+    line so that the loop around it keeps its values in registers. */
+VORTELIN_OUT_OF_LINE __m128 foldNearPeaks (__m128 y, __m128 closedForm, int lanesStandingIn) noexcept
+{
+    alignas (16) float inputs[4], results[4];
+    _mm_store_ps (inputs, y);
+    _mm_store_ps (results, closedForm);
+
+    for (int lane = 0; lane < 2; ++lane)
+        if ((lanesStandingIn & (1 << lane)) == 0)
+            results[lane] = std::asin (std::sin (inputs[lane]));
+
+    return _mm_load_ps (results);
+}
+
 /** FastArithmetic::triangleFold of lanes 0 and 1, in double lanes. */
-__m128 triangleFoldLanes (__m128 y) noexcept
+forcedinline __m128 triangleFoldLanes (__m128 y) noexcept
 {
     using Fold = FastArithmetic::TriangleFold;
     const auto signBit = _mm_set1_pd (-0.0);
@@ -148,18 +168,7 @@ __m128 triangleFoldLanes (__m128 y) noexcept
     const auto closedForm = _mm_cvtpd_ps (folded);
     const auto lanesStandingIn = _mm_movemask_pd (standsIn);
 
-    if (lanesStandingIn == 3)
-        return closedForm;
-
-    alignas (16) float inputs[4], results[4];
-    _mm_store_ps (inputs, y);
-    _mm_store_ps (results, closedForm);
-
-    for (int lane = 0; lane < 2; ++lane)
-        if ((lanesStandingIn & (1 << lane)) == 0)
-            results[lane] = std::asin (std::sin (inputs[lane]));
-
-    return _mm_load_ps (results);
+    return lanesStandingIn == 3 ? closedForm : foldNearPeaks (y, closedForm, lanesStandingIn);
 }
 
 template <int numChannels>
