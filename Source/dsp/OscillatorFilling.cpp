@@ -1,6 +1,7 @@
 #include "OscillatorFilling.h"
 #include "LineLengths.h"
 #include "StageMix.h"
+#include "WideLoops.h"
 
 #if defined (__SSE2__) || defined (_M_X64)
  #include <emmintrin.h>
@@ -21,37 +22,15 @@ namespace
 using Memory = OscillatorFilling::Memory;
 
 /** The fields of one channel: channel 0 works on the left ones, channel 1 on the right ones. */
-template <typename Arithmetic>
 struct OscillatorChannel
 {
     ClearableLine& line;
     float memory;   // a copy of the channel's low-pass for the block, kept in a register
-    double phaseOffset;
-    typename Arithmetic::Sine sine {};
-
-    /** The oscillator's sine at this channel's phase; called once a sample. */
-    float nextSine (double phase) noexcept   { return (float) sine.next (phase + phaseOffset); }
 };
-
-/** What every channel of one sample shares. */
-struct OscillatorSample
-{
-    double phase;
-    size_t resonatorIndex;
-};
-
-/** The input times a sine that `shape` rounds toward a square. */
-template <typename Arithmetic>
-forcedinline float ringModWet (const OscillatorSettings& settings, OscillatorChannel<Arithmetic>& channel, OscillatorSample sample, float x) noexcept
-{
-    const auto sine = channel.nextSine (sample.phase);
-    const auto carrier = sine + settings.shape * (Arithmetic::tanh (5.0f * sine) - sine);
-    return x * carrier;
-}
 
 /** A triangle fold of the driven input, offset so that silence stays silent, then a tone low-pass. */
 template <typename Arithmetic>
-forcedinline float wavefoldWet (const OscillatorSettings& settings, OscillatorChannel<Arithmetic>& channel, float x) noexcept
+forcedinline float wavefoldWet (const OscillatorSettings& settings, OscillatorChannel& channel, float x) noexcept
 {
     const auto fold = Arithmetic::triangleFold (settings.foldGain * x + settings.foldBias) - settings.foldOffset<Arithmetic>();
     const auto folded = (float) (fold / juce::MathConstants<double>::pi);
@@ -60,27 +39,17 @@ forcedinline float wavefoldWet (const OscillatorSettings& settings, OscillatorCh
 }
 
 /** A plucked-string loop: the line one period back, damped, fed back with the input. */
-template <typename Channel>
-forcedinline float resonatorWet (const OscillatorSettings& settings, Channel& channel, OscillatorSample sample, float x) noexcept
+forcedinline float resonatorWet (const OscillatorSettings& settings, OscillatorChannel& channel, size_t resonatorIndex, float x) noexcept
 {
     // Just below the write position the period's fraction can round up, in single precision, to a
     // whole line length once wrapped; the interpolated read takes such a position to 0.
-    const auto position = (float) ((double) sample.resonatorIndex - settings.resonatorPeriod);
+    const auto position = (float) ((double) resonatorIndex - settings.resonatorPeriod);
     const auto delayed = readInterpolated (channel.line, position);
 
     channel.memory += (delayed - channel.memory) * settings.dampingCoefficient;
-    channel.line.write (sample.resonatorIndex,
+    channel.line.write (resonatorIndex,
                         x * (1.0f - settings.resonatorFeedback) + channel.memory * settings.resonatorFeedback);
     return channel.memory;
-}
-
-/** A tremolo whose depth is `depth`. */
-template <typename Arithmetic>
-forcedinline float orbitWet (const OscillatorSettings& settings, OscillatorChannel<Arithmetic>& channel, OscillatorSample sample, float x) noexcept
-{
-    const auto sine = channel.nextSine (sample.phase);
-    const auto gain = (1.0f - settings.depth) + settings.depth * (0.5f + 0.5f * sine);
-    return gain * x;
 }
 
 /** The phase moved on by one increment and wrapped into [0, 1): advanced − floor (advanced), with
@@ -91,9 +60,10 @@ forcedinline double advancePhase (double phase, double increment) noexcept
     return advanced < 1.0 ? advanced : advanced - std::floor (advanced);
 }
 
-/** Runs the shared loop with one type's step, `wetFor (channel, sample, x)`. The phase and the
-    resonator position move on every sample, also when the block has no channels. */
-template <typename Arithmetic, typename WetFunction>
+/** Runs the shared loop of the types with memories, wavefold and resonator, with one type's
+    step, `wetFor (channel, resonatorIndex, x)`. The phase and the resonator position move on
+    every sample, also when the block has no channels. */
+template <typename WetFunction>
 void runOscillatorLoop (juce::AudioBuffer<float>& buffer, Memory& memory, const OscillatorSettings& settings,
                         float amount, WetFunction wetFor)
 {
@@ -101,25 +71,20 @@ void runOscillatorLoop (juce::AudioBuffer<float>& buffer, Memory& memory, const 
     const auto length = memory.resonatorLeft.size();
     auto* const* data = buffer.getArrayOfWritePointers();
 
-    OscillatorChannel<Arithmetic> channels[] {
-        { memory.resonatorLeft, memory.lowpassState[0], 0.0 },
-        { memory.resonatorRight, memory.lowpassState[1], settings.rightPhaseOffset }
+    OscillatorChannel channels[] {
+        { memory.resonatorLeft, memory.lowpassState[0] },
+        { memory.resonatorRight, memory.lowpassState[1] }
     };
-
-    for (auto& channel : channels)
-        channel.sine.start (memory.oscPhase + channel.phaseOffset, settings.phaseIncrement);
 
     auto phase = memory.oscPhase;
     auto resonatorIndex = memory.resonatorIndex;
 
     for (int i = 0; i < buffer.getNumSamples(); ++i)
     {
-        const OscillatorSample sample { phase, resonatorIndex };
-
         for (int ch = 0; ch < numChannels; ++ch)
         {
             const auto x = data[ch][i];
-            data[ch][i] = mixStageOutput (x, wetFor (channels[ch], sample, x), amount);
+            data[ch][i] = mixStageOutput (x, wetFor (channels[ch], resonatorIndex, x), amount);
         }
 
         resonatorIndex = resonatorIndex + 1 < length ? resonatorIndex + 1 : 0;
@@ -132,6 +97,82 @@ void runOscillatorLoop (juce::AudioBuffer<float>& buffer, Memory& memory, const 
     memory.lowpassState[0] = channels[0].memory;
     memory.lowpassState[1] = channels[1].memory;
 }
+constexpr int modulatorChunkLength = 64;
+
+/** Ring mod and orbit on one channel's chunk of sines: the input times a sine that `shape` rounds
+    toward a square, or a tremolo whose depth is `depth`. Each sample stands alone, so the loop
+    becomes vector code. */
+template <typename Arithmetic, FillingType type>
+forcedinline void modulateChunk (float* samples, const float* sines, int length, const OscillatorSettings& settings, float amount) noexcept
+{
+    const auto shape = settings.shape, depth = settings.depth;
+
+    for (int i = 0; i < length; ++i)
+    {
+        const auto x = samples[i], sine = sines[i];
+        const auto wet = type == FillingType::ringMod ? x * (sine + shape * (Arithmetic::tanh (5.0f * sine) - sine))
+                                                      : ((1.0f - depth) + depth * (0.5f + 0.5f * sine)) * x;
+        samples[i] = mixStageOutput (x, wet, amount);
+    }
+}
+
+#if VORTELIN_WIDE_LOOPS
+template <FillingType type>
+VORTELIN_WIDE_LOOP_FUNCTION void modulateFastChunkWide (float* samples, const float* sines, int length, const OscillatorSettings& settings,
+                                                        float amount) noexcept
+{
+    modulateChunk<FastArithmetic, type> (samples, sines, length, settings, amount);
+}
+#endif
+
+/** Ring mod and orbit: nothing but the phase passes from one sample to the next, so a chunk's
+    sines are worked out first, sample by sample as the phase moves on, and each channel's chunk is
+    then modulated on its own. */
+template <typename Arithmetic, FillingType type>
+void runModulatorLoop (juce::AudioBuffer<float>& buffer, Memory& memory, const OscillatorSettings& settings, float amount,
+                       bool wide) noexcept
+{
+    const auto numChannels = numStageChannels (buffer.getNumChannels());
+    const auto length = memory.resonatorLeft.size();
+    auto* const* data = buffer.getArrayOfWritePointers();
+
+    const double phaseOffsets[] { 0.0, settings.rightPhaseOffset };
+    typename Arithmetic::Sine sines[2];
+
+    for (int ch = 0; ch < 2; ++ch)
+        sines[ch].start (memory.oscPhase + phaseOffsets[ch], settings.phaseIncrement);
+
+    float chunkSines[2][modulatorChunkLength];
+
+    for (int start = 0; start < buffer.getNumSamples(); start += modulatorChunkLength)
+    {
+        const auto chunk = juce::jmin (modulatorChunkLength, buffer.getNumSamples() - start);
+
+        for (int i = 0; i < chunk; ++i)
+        {
+            for (int ch = 0; ch < numChannels; ++ch)
+                chunkSines[ch][i] = (float) sines[ch].next (memory.oscPhase + phaseOffsets[ch]);
+
+            memory.resonatorIndex = memory.resonatorIndex + 1 < length ? memory.resonatorIndex + 1 : 0;
+            memory.oscPhase = advancePhase (memory.oscPhase, settings.phaseIncrement);
+        }
+
+        for (int ch = 0; ch < numChannels; ++ch)
+        {
+           #if VORTELIN_WIDE_LOOPS
+            if (std::is_same_v<Arithmetic, FastArithmetic> && wide)
+            {
+                modulateFastChunkWide<type> (data[ch] + start, chunkSines[ch], chunk, settings, amount);
+                continue;
+            }
+           #endif
+
+            juce::ignoreUnused (wide);
+            modulateChunk<Arithmetic, type> (data[ch] + start, chunkSines[ch], chunk, settings, amount);
+        }
+    }
+}
+
 #if VORTELIN_WAVEFOLD_LANES
 /** The library's fold for the lanes the closed form does not stand in for: rare, and kept out of
     line so that the loop around it keeps its values in registers. */
@@ -255,6 +296,7 @@ void OscillatorFilling::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
     cachedValid = false;
+    runsWideLoops = wideLoops::available();
     const auto length = shortLineLength (sampleRate);
     memory.resonatorLeft.assign (length);
     memory.resonatorRight.assign (length);
@@ -310,10 +352,7 @@ void OscillatorFilling::process (juce::AudioBuffer<float>& buffer, FillingType t
     switch (type)
     {
         case FillingType::ringMod:
-            runOscillatorLoop<Arithmetic> (buffer, memory, settings, amount, [&settings] (OscillatorChannel<Arithmetic>& channel, OscillatorSample sample, float x)
-            {
-                return ringModWet (settings, channel, sample, x);
-            });
+            runModulatorLoop<Arithmetic, FillingType::ringMod> (buffer, memory, settings, amount, runsWideLoops);
             break;
 
         case FillingType::wavefold:
@@ -325,24 +364,21 @@ void OscillatorFilling::process (juce::AudioBuffer<float>& buffer, FillingType t
             }
            #endif
 
-            runOscillatorLoop<Arithmetic> (buffer, memory, settings, amount, [&settings] (OscillatorChannel<Arithmetic>& channel, OscillatorSample, float x)
+            runOscillatorLoop (buffer, memory, settings, amount, [&settings] (OscillatorChannel& channel, size_t, float x)
             {
-                return wavefoldWet (settings, channel, x);
+                return wavefoldWet<Arithmetic> (settings, channel, x);
             });
             break;
 
         case FillingType::resonator:
-            runOscillatorLoop<Arithmetic> (buffer, memory, settings, amount, [&settings] (OscillatorChannel<Arithmetic>& channel, OscillatorSample sample, float x)
+            runOscillatorLoop (buffer, memory, settings, amount, [&settings] (OscillatorChannel& channel, size_t resonatorIndex, float x)
             {
-                return resonatorWet (settings, channel, sample, x);
+                return resonatorWet (settings, channel, resonatorIndex, x);
             });
             break;
 
         case FillingType::orbit:
-            runOscillatorLoop<Arithmetic> (buffer, memory, settings, amount, [&settings] (OscillatorChannel<Arithmetic>& channel, OscillatorSample sample, float x)
-            {
-                return orbitWet (settings, channel, sample, x);
-            });
+            runModulatorLoop<Arithmetic, FillingType::orbit> (buffer, memory, settings, amount, runsWideLoops);
             break;
 
         case FillingType::granular: case FillingType::reverb: case FillingType::delay:

@@ -94,4 +94,5 @@ private:
     FillingType cachedType = FillingType::ringMod;
     FillingControls cachedControls;
     bool cachedValid = false;
+    bool runsWideLoops = false;   // ring mod's and orbit's vector loops in AVX2 registers
 };
