@@ -7,21 +7,25 @@ using vortelinTests::expectSameBits;
 
 // Where the CPU has AVX2 the fast engine's vector loops run in its 256-bit registers. Without
 // fused multiply-adds every lane rounds as an SSE2 lane does, so the two must agree to the bit:
-// the filter and drive breads, the finish at rest, gliding, limiting and fading, in stereo and mono.
+// the filter and drive breads, ring mod and orbit, the finish at rest, gliding and limiting, in
+// stereo and mono.
 TEST (WideLoops, GiveTheSse2LoopsSamplesToTheBit)
 {
     if (! wideLoops::available())
         GTEST_SKIP() << "this CPU has no AVX2";
 
-    for (const auto bread : { BreadType::filter, BreadType::drive })
+    const std::pair<BreadType, FillingType> chains[] { { BreadType::filter, FillingType::orbit },
+                                                       { BreadType::drive, FillingType::ringMod } };
+
+    for (const auto& [bread, filling] : chains)
     {
-        SCOPED_TRACE (typeInfo (bread).name);
+        SCOPED_TRACE (testing::Message() << typeInfo (bread).name << ", " << typeInfo (filling).name);
 
         AudioEngine::ParameterValues values;
         values.fill (0.6f);
         values[breadTypeIndex] = (float) bread;
         values[breadModeIndex] = (float) BreadMode::free;
-        values[fillingTypeIndex] = (float) FillingType::reverb;
+        values[fillingTypeIndex] = (float) filling;
         values[outputIndex] = 6.0f;   // loud enough for the limiter
 
         AudioEngine wide, narrow;
