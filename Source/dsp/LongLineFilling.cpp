@@ -128,11 +128,26 @@ forcedinline float lofiWet (const LongLineSettings& settings, LongLineChannel& c
     return channel.held + noise;
 }
 
-/** A smoothed, slowly wandering feedback delay. */
-forcedinline float smearWet (const LongLineSettings& settings, LongLineChannel& channel, LongLineSample sample, float x) noexcept
+/** Where smear reads: the same for both channels. */
+struct SmearSample
 {
-    const auto delayMs = settings.smearBaseMs + 90.0f * settings.smearMotion * sample.lfo;
-    const auto delayed = readInterpolated (channel.line, positionBefore (sample.writeIndex, delayMs, settings.sampleRate));
+    SmearSample() noexcept = default;
+
+    SmearSample (const LongLineSettings& settings, LongLineSample sample) noexcept
+        : writeIndex (sample.writeIndex),
+          position (positionBefore (sample.writeIndex, settings.smearBaseMs + 90.0f * settings.smearMotion * sample.lfo,
+                                    settings.sampleRate))
+    {
+    }
+
+    juce::int32 writeIndex;
+    float position;
+};
+
+/** A smoothed, slowly wandering feedback delay. */
+forcedinline float smearWet (const LongLineSettings& settings, LongLineChannel& channel, const SmearSample& sample, float x) noexcept
+{
+    const auto delayed = readInterpolated (channel.line, sample.position);
 
     channel.smear += (delayed - channel.smear) * settings.smearCoefficient;
     channel.line.write ((size_t) sample.writeIndex, x + channel.smear * settings.smearFeedback);
@@ -175,19 +190,23 @@ void runLongLineLoop (juce::AudioBuffer<float>& buffer, Memory& memory, const Lo
     };
 
     constexpr int chunkLength = 64;
+    LongLineSample samples[chunkLength];
     decltype (prepare (LongLineSample {})) prepared[chunkLength];
 
     for (int start = 0; start < buffer.getNumSamples(); start += chunkLength)
     {
         const auto chunk = juce::jmin (chunkLength, buffer.getNumSamples() - start);
 
+        // The LFO's and the write index's steps in a row, then what each sample derives from them.
         for (int i = 0; i < chunk; ++i)
         {
-            const auto lfoValue = lfoUse == Lfo::used ? (float) (0.5 + 0.5 * lfo.next (memory.lfoPhase)) : 0.0f;
-            prepared[i] = prepare (LongLineSample { memory.writeIndex, lfoValue });
+            samples[i] = { memory.writeIndex, lfoUse == Lfo::used ? (float) (0.5 + 0.5 * lfo.next (memory.lfoPhase)) : 0.0f };
             advanceLfo (memory.lfoPhase, settings.lfoIncrement);
             memory.writeIndex = memory.writeIndex + 1 < length ? memory.writeIndex + 1 : 0;
         }
+
+        for (int i = 0; i < chunk; ++i)
+            prepared[i] = prepare (samples[i]);
 
         const auto runChannel = [&] (int ch, int i)
         {
@@ -270,7 +289,9 @@ void LongLineFilling::process (juce::AudioBuffer<float>& buffer, FillingType typ
             break;
 
         case FillingType::smear:
-            runLongLineLoop<Arithmetic, Lfo::used, Channels::apart> (buffer, memory, settings, amount, AsItIs(), [&settings] (LongLineChannel& channel, int, LongLineSample sample, float x)
+            runLongLineLoop<Arithmetic, Lfo::used, Channels::apart> (buffer, memory, settings, amount,
+                                                                     [&settings] (LongLineSample sample) { return SmearSample (settings, sample); },
+                                                                     [&settings] (LongLineChannel& channel, int, const SmearSample& sample, float x)
             {
                 return smearWet (settings, channel, sample, x);
             });
