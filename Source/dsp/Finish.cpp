@@ -112,8 +112,8 @@ namespace
     /** The finished samples of one channel's chunk, guarded, into out (which may be the wet chunk
         itself); returns their largest magnitude, and clears allFinite if one was not finite. */
     template <typename Arithmetic>
-    forcedinline float finishChunkOf (const float* wet, const float* dry, float* out, int length, float mix, float drive, float gain,
-                       bool& allFinite) noexcept
+    forcedinline float finishChunkOf (const float* wet, const float* dry, float* out, int length, float mix, float drive,
+                                      float gain, bool& allFinite) noexcept
     {
         const auto inverseDrive = 1.0f / drive;
         auto numNonFinite = 0;
@@ -141,17 +141,18 @@ namespace
     }
    #endif
 
+    /** A chunk finished in AVX2 registers where `wide` and the arithmetic is the fast one. */
     template <typename Arithmetic>
-    float finishChunk (bool wideLoops, const float* wet, const float* dry, float* out, int length, float mix, float drive,
+    float finishChunk (bool wide, const float* wet, const float* dry, float* out, int length, float mix, float drive,
                        float gain, bool& allFinite) noexcept
     {
        #if VORTELIN_WIDE_LOOPS
         if constexpr (std::is_same_v<Arithmetic, FastArithmetic>)
-            if (wideLoops)
+            if (wide)
                 return finishFastChunkWide (wet, dry, out, length, mix, drive, gain, allFinite);
        #endif
 
-        juce::ignoreUnused (wideLoops);
+        juce::ignoreUnused (wide);
         return finishChunkOf<Arithmetic> (wet, dry, out, length, mix, drive, gain, allFinite);
     }
 }

@@ -97,6 +97,7 @@ void runOscillatorLoop (juce::AudioBuffer<float>& buffer, Memory& memory, const 
     memory.lowpassState[0] = channels[0].memory;
     memory.lowpassState[1] = channels[1].memory;
 }
+
 constexpr int modulatorChunkLength = 64;
 
 /** Ring mod and orbit on one channel's chunk of sines: the input times a sine that `shape` rounds
