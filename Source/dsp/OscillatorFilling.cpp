@@ -15,7 +15,8 @@
  #define VORTELIN_WAVEFOLD_LANES 0
 #endif
 
-// Each type contributes only its per-channel step to the shared loop.
+// Wavefold and resonator, which keep a memory per channel, contribute only their per-channel step
+// to the shared loop; ring mod and orbit modulate a chunk at a time.
 
 namespace
 {
