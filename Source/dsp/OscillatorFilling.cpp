@@ -129,22 +129,24 @@ VORTELIN_WIDE_LOOP_FUNCTION void modulateFastChunkWide (float* samples, const fl
 
 /** Ring mod and orbit: nothing but the phase passes from one sample to the next, so a chunk's
     sines are worked out first, sample by sample as the phase moves on, and each channel's chunk is
-    then modulated on its own. */
-template <typename Arithmetic, FillingType type>
+    then modulated on its own. The channel count is fixed at compile time, so that the oscillators
+    stay in registers. */
+template <typename Arithmetic, FillingType type, int numChannels>
 void runModulatorLoop (juce::AudioBuffer<float>& buffer, Memory& memory, const OscillatorSettings& settings, float amount,
                        bool wide) noexcept
 {
-    const auto numChannels = numStageChannels (buffer.getNumChannels());
     const auto length = memory.resonatorLeft.size();
     auto* const* data = buffer.getArrayOfWritePointers();
 
     const double phaseOffsets[] { 0.0, settings.rightPhaseOffset };
     typename Arithmetic::Sine sines[2];
 
-    for (int ch = 0; ch < 2; ++ch)
+    for (int ch = 0; ch < numChannels; ++ch)
         sines[ch].start (memory.oscPhase + phaseOffsets[ch], settings.phaseIncrement);
 
     float chunkSines[2][modulatorChunkLength];
+    auto phase = memory.oscPhase;
+    auto resonatorIndex = memory.resonatorIndex;
 
     for (int start = 0; start < buffer.getNumSamples(); start += modulatorChunkLength)
     {
@@ -153,10 +155,10 @@ void runModulatorLoop (juce::AudioBuffer<float>& buffer, Memory& memory, const O
         for (int i = 0; i < chunk; ++i)
         {
             for (int ch = 0; ch < numChannels; ++ch)
-                chunkSines[ch][i] = (float) sines[ch].next (memory.oscPhase + phaseOffsets[ch]);
+                chunkSines[ch][i] = (float) sines[ch].next (phase + phaseOffsets[ch]);
 
-            memory.resonatorIndex = memory.resonatorIndex + 1 < length ? memory.resonatorIndex + 1 : 0;
-            memory.oscPhase = advancePhase (memory.oscPhase, settings.phaseIncrement);
+            resonatorIndex = resonatorIndex + 1 < length ? resonatorIndex + 1 : 0;
+            phase = advancePhase (phase, settings.phaseIncrement);
         }
 
         for (int ch = 0; ch < numChannels; ++ch)
@@ -172,6 +174,21 @@ void runModulatorLoop (juce::AudioBuffer<float>& buffer, Memory& memory, const O
             juce::ignoreUnused (wide);
             modulateChunk<Arithmetic, type> (data[ch] + start, chunkSines[ch], chunk, settings, amount);
         }
+    }
+
+    memory.oscPhase = phase;
+    memory.resonatorIndex = resonatorIndex;
+}
+
+template <typename Arithmetic, FillingType type>
+void runModulatorLoop (juce::AudioBuffer<float>& buffer, Memory& memory, const OscillatorSettings& settings, float amount,
+                       bool wide) noexcept
+{
+    switch (numStageChannels (buffer.getNumChannels()))
+    {
+        case 0:  runModulatorLoop<Arithmetic, type, 0> (buffer, memory, settings, amount, wide); break;
+        case 1:  runModulatorLoop<Arithmetic, type, 1> (buffer, memory, settings, amount, wide); break;
+        default: runModulatorLoop<Arithmetic, type, 2> (buffer, memory, settings, amount, wide); break;
     }
 }
 
