@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 /**
     The two ways the engine can do its costliest arithmetic. Every stage's process takes one as a
@@ -33,6 +34,17 @@ struct PlainArithmetic
 
     /** asin (sin (y)) in single precision: a triangle of period 2π and peak π/2. */
     static float triangleFold (float y) noexcept   { return std::asin (std::sin (y)); }
+};
+
+/** A value that each arithmetic works out for itself, such as a shaper's response to its bias
+    alone: an engine takes the one of the arithmetic it runs on, so that what it takes away
+    matches what it computes to the bit. */
+struct PerArithmetic
+{
+    float plain, fast;
+
+    template <typename Arithmetic>
+    float of() const noexcept   { return std::is_same_v<Arithmetic, PlainArithmetic> ? plain : fast; }
 };
 
 struct FastArithmetic

@@ -91,7 +91,7 @@ namespace
             for (int ch = 0; ch < numChannels; ++ch)
                 for (int i = 0; i < length; ++i)
                     shaped[ch][i] = Arithmetic::divide (Arithmetic::tanh (values.driveGain * (data[ch][start + i] + values.bias))
-                                                            - values.driveOffset<Arithmetic>(),
+                                                            - values.driveOffset.of<Arithmetic>(),
                                                         values.driveGain, values.inverseDriveGain);
 
             const float* const input[] { shaped[0], shaped[1] };
@@ -250,10 +250,7 @@ void BreadStage::reset() noexcept
 
 const BreadSettings& BreadStage::settingsFor (const BreadControls& controls) noexcept
 {
-    const auto unchanged = cachedValid && controls.first == cachedControls.first && controls.second == cachedControls.second
-                        && controls.amount == cachedControls.amount;
-
-    if (! unchanged)
+    if (! (cachedValid && controls == cachedControls))
     {
         cachedSettings = BreadSettings (controls, sampleRate);
         cachedControls = controls;

@@ -16,7 +16,7 @@ struct BreadSettings
           driveGain (1.0f + 18.0f * controls.first),                      // 1 to 19
           inverseDriveGain (1.0f / driveGain),
           bias ((controls.second - 0.5f) * 0.12f),                        // -0.06 to 0.06
-          driveOffsets { PlainArithmetic::tanh (driveGain * bias), FastArithmetic::tanh (driveGain * bias) },
+          driveOffset { PlainArithmetic::tanh (driveGain * bias), FastArithmetic::tanh (driveGain * bias) },
           driveSmoothing (0.02f + 0.45f * controls.second),               // 0.02 to 0.47 per sample
           lowpassPole (std::exp (-juce::MathConstants<float>::twoPi
                                  * 70.0f * std::pow (220.0f, controls.first)   // about 70 Hz to 15.4 kHz
@@ -29,14 +29,9 @@ struct BreadSettings
     {
     }
 
-    /** The shaped bias alone, which the drive takes away so that silence stays silent; each
-        arithmetic takes away its own shaping of it. */
-    template <typename Arithmetic>
-    float driveOffset() const noexcept   { return std::is_same_v<Arithmetic, PlainArithmetic> ? driveOffsets.plain : driveOffsets.fast; }
-
     float shape, amount;
     float driveGain, inverseDriveGain, bias;
-    struct { float plain, fast; } driveOffsets;
+    PerArithmetic driveOffset;   // the shaped bias alone, taken away so that silence stays silent
     float driveSmoothing;
     float lowpassPole;
     float chorusDepth;

@@ -33,7 +33,7 @@ struct OscillatorChannel
 template <typename Arithmetic>
 forcedinline float wavefoldWet (const OscillatorSettings& settings, OscillatorChannel& channel, float x) noexcept
 {
-    const auto fold = Arithmetic::triangleFold (settings.foldGain * x + settings.foldBias) - settings.foldOffset<Arithmetic>();
+    const auto fold = Arithmetic::triangleFold (settings.foldGain * x + settings.foldBias) - settings.foldOffset.of<Arithmetic>();
     const auto folded = (float) (fold / juce::MathConstants<double>::pi);
     channel.memory += (folded - channel.memory) * settings.toneCoefficient;
     return channel.memory;
@@ -180,18 +180,6 @@ void runModulatorLoop (juce::AudioBuffer<float>& buffer, Memory& memory, const O
     memory.resonatorIndex = resonatorIndex;
 }
 
-template <typename Arithmetic, FillingType type>
-void runModulatorLoop (juce::AudioBuffer<float>& buffer, Memory& memory, const OscillatorSettings& settings, float amount,
-                       bool wide) noexcept
-{
-    switch (numStageChannels (buffer.getNumChannels()))
-    {
-        case 0:  runModulatorLoop<Arithmetic, type, 0> (buffer, memory, settings, amount, wide); break;
-        case 1:  runModulatorLoop<Arithmetic, type, 1> (buffer, memory, settings, amount, wide); break;
-        default: runModulatorLoop<Arithmetic, type, 2> (buffer, memory, settings, amount, wide); break;
-    }
-}
-
 #if VORTELIN_WAVEFOLD_LANES
 /** The library's fold for the lanes the closed form does not stand in for: rare, and kept out of
     line so that the loop around it keeps its values in registers. */
@@ -263,7 +251,7 @@ void runWavefoldLanes (juce::AudioBuffer<float>& buffer, Memory& memory, const O
 
     const auto gain = _mm_set1_ps (settings.foldGain);
     const auto bias = _mm_set1_ps (settings.foldBias);
-    const auto offset = _mm_set1_ps (settings.foldOffset<FastArithmetic>());
+    const auto offset = _mm_set1_ps (settings.foldOffset.of<FastArithmetic>());
     const auto pi = _mm_set1_pd (juce::MathConstants<double>::pi);
     const auto tone = _mm_set1_ps (settings.toneCoefficient);
     const auto mix = _mm_set1_ps (amount);
@@ -298,16 +286,6 @@ void runWavefoldLanes (juce::AudioBuffer<float>& buffer, Memory& memory, const O
     for (int ch = 0; ch < numChannels; ++ch)
         memory.lowpassState[ch] = lowpassLanes[ch];
 }
-
-void runWavefoldLanes (juce::AudioBuffer<float>& buffer, Memory& memory, const OscillatorSettings& settings, float amount) noexcept
-{
-    switch (numStageChannels (buffer.getNumChannels()))
-    {
-        case 0:  runWavefoldLanes<0> (buffer, memory, settings, amount); break;
-        case 1:  runWavefoldLanes<1> (buffer, memory, settings, amount); break;
-        default: runWavefoldLanes<2> (buffer, memory, settings, amount); break;
-    }
-}
 #endif
 } // namespace
 
@@ -339,11 +317,7 @@ void OscillatorFilling::clearSharedMemory() noexcept
 
 const OscillatorSettings& OscillatorFilling::settingsFor (FillingType type, const FillingControls& controls) noexcept
 {
-    const auto unchanged = cachedValid && type == cachedType
-                        && controls.first == cachedControls.first && controls.second == cachedControls.second
-                        && controls.third == cachedControls.third && controls.amount == cachedControls.amount;
-
-    if (! unchanged)
+    if (! (cachedValid && type == cachedType && controls == cachedControls))
     {
         cachedSettings = OscillatorSettings (type, controls, sampleRate);
         cachedType = type;
@@ -371,14 +345,20 @@ void OscillatorFilling::process (juce::AudioBuffer<float>& buffer, FillingType t
     switch (type)
     {
         case FillingType::ringMod:
-            runModulatorLoop<Arithmetic, FillingType::ringMod> (buffer, memory, settings, amount, runsWideLoops);
+            withStageChannels (buffer.getNumChannels(), [&] (auto channels)
+            {
+                runModulatorLoop<Arithmetic, FillingType::ringMod, decltype (channels)::value> (buffer, memory, settings, amount, runsWideLoops);
+            });
             break;
 
         case FillingType::wavefold:
            #if VORTELIN_WAVEFOLD_LANES
             if constexpr (std::is_same_v<Arithmetic, FastArithmetic>)
             {
-                runWavefoldLanes (buffer, memory, settings, amount);
+                withStageChannels (buffer.getNumChannels(), [&] (auto channels)
+                {
+                    runWavefoldLanes<decltype (channels)::value> (buffer, memory, settings, amount);
+                });
                 break;
             }
            #endif
@@ -397,7 +377,10 @@ void OscillatorFilling::process (juce::AudioBuffer<float>& buffer, FillingType t
             break;
 
         case FillingType::orbit:
-            runModulatorLoop<Arithmetic, FillingType::orbit> (buffer, memory, settings, amount, runsWideLoops);
+            withStageChannels (buffer.getNumChannels(), [&] (auto channels)
+            {
+                runModulatorLoop<Arithmetic, FillingType::orbit, decltype (channels)::value> (buffer, memory, settings, amount, runsWideLoops);
+            });
             break;
 
         case FillingType::granular: case FillingType::reverb: case FillingType::delay:

@@ -17,7 +17,7 @@ struct OscillatorSettings
           depth (controls.second),
           foldGain (1.0f + 15.0f * controls.first),                                                  // 1 to 16
           foldBias (1.5f * (controls.second - 0.5f)),                                                // -0.75 to 0.75
-          foldOffsets { PlainArithmetic::triangleFold (foldBias), FastArithmetic::triangleFold (foldBias) },
+          foldOffset { PlainArithmetic::triangleFold (foldBias), FastArithmetic::triangleFold (foldBias) },
           toneCoefficient (onePoleCoefficient (180.0 * std::pow (80.0, (double) controls.third),     // 180 Hz to 14.4 kHz
                                                sampleRate)),
           resonatorPeriod (sampleRate / (45.0 * std::pow (40.0, (double) controls.first))),          // 45 Hz to 1.8 kHz
@@ -39,16 +39,11 @@ struct OscillatorSettings
         return (float) (1.0 - std::exp (-juce::MathConstants<double>::twoPi * cutoffHz / sampleRate));
     }
 
-    /** The fold of the bias alone, which the wavefold takes away so that silence stays silent: each
-        arithmetic takes away its own fold, so that silence folds to exactly 0 in both. */
-    template <typename Arithmetic>
-    float foldOffset() const noexcept   { return std::is_same_v<Arithmetic, PlainArithmetic> ? foldOffsets.plain : foldOffsets.fast; }
-
     double phaseIncrement;
     double rightPhaseOffset;
     float shape, depth;
     float foldGain, foldBias;
-    struct { float plain, fast; } foldOffsets;
+    PerArithmetic foldOffset;   // the fold of the bias alone, taken away so that silence folds to exactly 0
     float toneCoefficient;
     double resonatorPeriod;
     float resonatorFeedback, dampingCoefficient;

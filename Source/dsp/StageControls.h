@@ -6,9 +6,19 @@
 struct BreadControls
 {
     float first = 0.5f, second = 0.5f, amount = 0.5f;
+
+    bool operator== (const BreadControls& other) const noexcept
+    {
+        return first == other.first && second == other.second && amount == other.amount;
+    }
 };
 
 struct FillingControls
 {
     float first = 0.5f, second = 0.5f, third = 0.5f, amount = 0.5f;
+
+    bool operator== (const FillingControls& other) const noexcept
+    {
+        return first == other.first && second == other.second && third == other.third && amount == other.amount;
+    }
 };

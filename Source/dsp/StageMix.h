@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <type_traits>
+
 /** A stage's output: a linear crossfade from the dry sample (amount 0) to the wet one (amount 1),
     held within ±2 so that no stage hands an overload to the next. A NaN stays NaN; the block
     pipeline replaces it. */
@@ -29,4 +31,17 @@ inline float finiteOrZero (float sample) noexcept
 inline int numStageChannels (int numChannels) noexcept
 {
     return juce::jlimit (0, 2, numChannels);
+}
+
+/** Calls run with the stage's channel count as a compile-time constant (a std::integral_constant),
+    so that a loop over the channels unrolls and each channel's state stays in registers. */
+template <typename Run>
+void withStageChannels (int numChannels, Run&& run)
+{
+    switch (numStageChannels (numChannels))
+    {
+        case 0:  run (std::integral_constant<int, 0>()); break;
+        case 1:  run (std::integral_constant<int, 1>()); break;
+        default: run (std::integral_constant<int, 2>()); break;
+    }
 }
